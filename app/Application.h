@@ -1,0 +1,56 @@
+#pragma once
+
+// The application object: its title (the caption of the task-bar entry and of every error
+// box), its help file, and the five windows, each created once and in a fixed order. The main
+// window comes first, so its creation handler has cleared the pane and seeded the dice before
+// any dialog exists. The dialogs stay hidden until a command shows one modally.
+
+#include <QString>
+
+#include <memory>
+#include <string_view>
+
+class TForm1;
+class TfrmAbout;
+class TfrmConfig;
+class TfrmConfirm;
+class TfrmClose;
+
+class Application {
+public:
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application& instance();
+
+    void createForms();
+    int run();
+
+    const QString& title() const { return m_title; }
+    const QString& helpFile() const { return m_helpFile; }
+
+    TForm1* Form1() const { return m_form1.get(); }
+    TfrmAbout* frmAbout() const { return m_about.get(); }
+    TfrmConfig* frmConfig() const { return m_config.get(); }
+    TfrmConfirm* frmConfirm() const { return m_confirm.get(); }
+    TfrmClose* frmClose() const { return m_close.get(); }
+
+    // The standard error report: a box owned by the application, captioned with its title,
+    // with the error icon and one OK button.
+    void showError(std::string_view message) const;
+
+private:
+    QString m_title;
+    QString m_helpFile;
+    std::unique_ptr<TForm1> m_form1;
+    std::unique_ptr<TfrmAbout> m_about;
+    std::unique_ptr<TfrmConfig> m_config;
+    std::unique_ptr<TfrmConfirm> m_confirm;
+    std::unique_ptr<TfrmClose> m_close;
+};
+
+// Where the faces the windows ask for are missing, the screen shows their closest installed
+// look-alikes: "Comic Neue" for "Comic Sans MS", the system sans for "MS Sans Serif".
+void installFontSubstitutes();

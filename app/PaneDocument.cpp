@@ -1,0 +1,128 @@
+#include "app/PaneDocument.h"
+
+#include "app/core/Error.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+PaneDocument::PaneDocument(QTextEdit& pane, std::size_t capacity) : m_pane(pane), m_capacity(capacity) {}
+
+QTextCharFormat PaneDocument::charFormat(int size, core::Colour colour)
+{
+    // Only what differs from the pane's own font ("Comic Sans MS", 10 points) is set: a plain
+    // line then carries no format of its own and is written as fast as plain text.
+    QTextCharFormat format;
+    if (size != core::kBaseSize)
+        format.setFontPointSize(size);
+    switch (colour) {
+    case core::Colour::Default:
+        break;
+    case core::Colour::Black:
+        format.setForeground(QColor(0, 0, 0));
+        break;
+    case core::Colour::Red:
+        format.setForeground(QColor(255, 0, 0));
+        break;
+    case core::Colour::Blue:
+        format.setForeground(QColor(0, 0, 255));
+        break;
+    }
+    return format;
+}
+
+void PaneDocument::clear()
+{
+    m_fresh = true;
+    m_pieces.clear();
+    m_open.clear();
+    m_pending = 0;
+    resetFormat();
+}
+
+void PaneDocument::reserveRoom(std::size_t more)
+{
+    if (m_fresh) {
+        m_committed = 0;
+    } else if (m_pending == 0 && m_open.empty()) {
+        // The pane ends in an empty paragraph, which holds no line of ours.
+        const auto inPane = static_cast<std::size_t>(m_pane.document()->characterCount());
+        m_committed = inPane > 0 ? inPane - 1 : 0;
+    }
+    const std::size_t used = m_committed + m_pending;
+    if (used > m_capacity || m_open.size() + more + 1 > m_capacity - used)
+        throw core::Error(core::capacityMessage(m_capacity));
+}
+
+void PaneDocument::appendText(std::string_view text)
+{
+    reserveRoom(text.size());
+    m_open += text;
+}
+
+void PaneDocument::appendLine(std::string_view text)
+{
+    reserveRoom(text.size());
+    if (m_pieces.empty() || m_pieces.back().size != currentSize() ||
+        m_pieces.back().colour != currentColour())
+        m_pieces.push_back(Piece{currentSize(), currentColour(), {}});
+    std::string& piece = m_pieces.back().text;
+    // Each line but the first of a flush begins with the paragraph break before it: the break
+    // then takes the line's own format, and so does the paragraph it opens, which is what
+    // gives a blank line its size.
+    if (m_pending > 0)
+        piece += '\n';
+    piece += m_open;
+    piece += text;
+    m_pending += m_open.size() + text.size() + 1;
+    m_open.clear();
+}
+
+void PaneDocument::write(QTextDocument& document) const
+{
+    if (m_pieces.empty())
+        return;
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+    const QTextCharFormat first = charFormat(m_pieces.front().size, m_pieces.front().colour);
+    if (!cursor.block().text().isEmpty())
+        cursor.insertText(QStringLiteral("\n"), first); // typed text without a break of its own
+    cursor.setBlockCharFormat(first);
+    QTextCharFormat format;
+    for (const Piece& piece : m_pieces) {
+        format = charFormat(piece.size, piece.colour);
+        cursor.insertText(QString::fromUtf8(piece.text.data(), qsizetype(piece.text.size())), format);
+    }
+    cursor.insertText(QStringLiteral("\n"), format); // the pane ends after a line break
+    cursor.endEditBlock();
+}
+
+void PaneDocument::flush()
+{
+    if (m_fresh) {
+        // A new list is written into a document of its own that then replaces the pane's:
+        // the pane lays it out lazily from the top, as it does text loaded at once, rather
+        // than all of it at the end where its caret would otherwise have ridden along.
+        QTextDocument* old = m_pane.document();
+        const bool ours = old->parent() == &m_pane; // the pane's first document is its own
+        auto* document = new QTextDocument(&m_pane);
+        document->setDefaultFont(old->defaultFont());
+        document->setUndoRedoEnabled(false); // a generated list is not undone keystroke by keystroke
+        write(*document);
+        document->setUndoRedoEnabled(true);
+        m_pane.setDocument(document);
+        if (ours)
+            delete old;
+        m_fresh = false;
+    } else if (!m_pieces.empty()) {
+        QTextDocument* document = m_pane.document();
+        const bool undo = document->isUndoRedoEnabled();
+        document->setUndoRedoEnabled(false);
+        write(*document);
+        document->setUndoRedoEnabled(undo);
+    }
+    m_pieces.clear();
+    m_pending = 0;
+}

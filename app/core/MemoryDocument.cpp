@@ -1,0 +1,39 @@
+#include "app/core/MemoryDocument.h"
+
+#include "app/core/Error.h"
+
+namespace core {
+
+MemoryDocument::MemoryDocument(std::size_t capacity) : m_capacity(capacity) {}
+
+void MemoryDocument::clear()
+{
+    m_lines.clear();
+    m_open.clear();
+    m_used = 0;
+    resetFormat();
+}
+
+void MemoryDocument::reserveRoom(std::size_t more) const
+{
+    // The line break that will end the open line counts as well.
+    if (m_open.size() + more + 1 > m_capacity - m_used)
+        throw Error(capacityMessage(m_capacity));
+}
+
+void MemoryDocument::appendText(std::string_view text)
+{
+    reserveRoom(text.size());
+    m_open += text;
+}
+
+void MemoryDocument::appendLine(std::string_view text)
+{
+    reserveRoom(text.size());
+    m_open += text;
+    m_used += m_open.size() + 1;
+    m_lines.push_back(Line{std::move(m_open), currentSize(), currentColour()});
+    m_open.clear();
+}
+
+} // namespace core

@@ -1,0 +1,55 @@
+#pragma once
+
+// The generated list as the generators see it: lines appended at the end, each taking the
+// size and colour current at the time. Formatting is relative: a run raises the size around
+// a heading and lowers it again, and sets black after a coloured line.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+enum class Colour : std::uint8_t { Default, Black, Red, Blue };
+
+inline constexpr std::string_view kTypeface = "Comic Sans MS";
+inline constexpr int kBaseSize = 10;
+
+class OutputDocument {
+public:
+    virtual ~OutputDocument() = default;
+
+    // Removes every line and puts the current format back to the base, so a run stopped by
+    // an error between a change of size and its undoing cannot leave later lists mis-sized.
+    virtual void clear() = 0;
+
+    // Adds text to the line being written; appendLine finishes it. Lets a long line (the
+    // counts line of a huge pickpocket run) be streamed and refused before it is built whole.
+    virtual void appendText(std::string_view text) = 0;
+
+    // Appends one line: whatever appendText gathered, then text, with the current format.
+    virtual void appendLine(std::string_view text) = 0;
+
+    void changeSize(int delta) { m_size += delta; }
+    void setColour(Colour colour) { m_colour = colour; }
+
+    int currentSize() const { return m_size; }
+    Colour currentColour() const { return m_colour; }
+
+protected:
+    void resetFormat()
+    {
+        m_size = kBaseSize;
+        m_colour = Colour::Default;
+    }
+
+private:
+    int m_size = kBaseSize;
+    Colour m_colour = Colour::Default;
+};
+
+// The message of an append that would take a bounded document past its capacity.
+std::string capacityMessage(std::size_t capacity);
+
+} // namespace core

@@ -1,0 +1,93 @@
+#include "pickpocket/PickpocketRun.h"
+
+#include "pickpocket/PocketTables.h"
+
+#include <charconv>
+#include <cstdint>
+
+namespace pickpocket {
+
+std::string_view heading(core::Ward ward)
+{
+    using core::Ward;
+    switch (ward) {
+    case Ward::North:
+        return "Picking Pockets - North Ward";
+    case Ward::Southern:
+        return "Picking Pockets - Southern Ward";
+    case Ward::Castle:
+        return "Picking Pockets - Castle Ward";
+    case Ward::CityOfTheDead:
+        return "Picking Pockets - City of the Dead";
+    case Ward::Trades:
+        return "Picking Pockets - Trades Ward";
+    case Ward::Dock:
+        return "Picking Pockets - Dock Ward";
+    case Ward::Sea:
+        return "Picking Pockets - Sea Ward";
+    }
+    return {};
+}
+
+int itemModifier(core::Ward ward)
+{
+    using core::Ward;
+    switch (ward) {
+    case Ward::North:
+    case Ward::Sea:
+        return 1;
+    case Ward::Dock:
+        return -1;
+    case Ward::Trades:
+    case Ward::Southern:
+    case Ward::Castle:
+    case Ward::CityOfTheDead:
+        return 0;
+    }
+    return 0;
+}
+
+void run(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice)
+{
+    document.clear();
+    document.changeSize(+4);
+    document.appendLine(heading(settings.pickpocketWard));
+    document.changeSize(-4);
+    document.appendLine("");
+
+    const std::int32_t lists = core::convertCount(settings.pocketListsText);
+
+    // The counts line is streamed into the document count by count, so a huge number of lists
+    // meets the document's capacity at once instead of building an endless line first.
+    document.changeSize(+2);
+    std::int64_t total = 0;
+    for (std::int32_t list = 0; list < lists; ++list) {
+        const int count = dice.Random(6) + 1 + itemModifier(settings.pickpocketWard);
+        char buffer[16];
+        char* end = std::to_chars(buffer, buffer + 12, count).ptr;
+        end[0] = end[1] = end[2] = ' ';
+        document.appendText(std::string_view(buffer, static_cast<std::size_t>(end + 3 - buffer)));
+        total += count;
+    }
+    document.appendLine("");
+    document.appendLine("");
+    document.changeSize(-2);
+
+    std::string item;
+    for (std::int64_t n = 0; n < total; ++n) {
+        const int roll = dice.Random(100) + 1;
+        if (roll <= 80) {
+            subTableA(item, dice);
+            document.appendLine(item);
+        } else if (roll <= 95) {
+            subTableB(item, dice);
+            document.appendLine(item);
+        } else {
+            document.setColour(core::Colour::Red);
+            document.appendLine("Special Item*");
+            document.setColour(core::Colour::Black);
+        }
+    }
+}
+
+} // namespace pickpocket

@@ -1,0 +1,121 @@
+#include "pickpocket/PocketTables.h"
+
+#include <charconv>
+
+namespace pickpocket {
+
+const std::array<CommonItem, 28> kCommonItems = {{
+    {1, 5, "Dagger"},
+    {6, 8, "Single key - door unknown"},
+    {9, 11, "Comb"},
+    {12, 13, "Small mirror - cracked"},
+    {14, 15, "Hairpin (brass)"},
+    {16, 18, "Clay pipe - stem chipped"},
+    {19, 24, "Handkerchief - embroidered with initials"},
+    {25, 35, "Small item of food - partly eaten"},
+    {36, 39, "Bar of scented soap"},
+    {40, 41, "Quill pen (well chewed)"},
+    {42, 48, "Needle and thread"},
+    {49, 52, "Pair of gloves - darned at the fingers"},
+    {53, 56, "Deck of playing cards - one missing"},
+    {57, 58, "Tin whistle"},
+    {59, 60, "Holy symbol (wooden)"},
+    {61, 62, "Spectacles - one lens cracked"},
+    {63, 64, "Toothpick of carved bone"},
+    {65, 66, "Snuff box (empty)"},
+    {67, 67, "Stick of sealing wax"},
+    {68, 68, "Thimble"},
+    {69, 72, "Woollen scarf"},
+    {73, 80, "Small pocket knife"},
+    {81, 85, "Pouch of pipe tobacco"},
+    {86, 88, "2 Darts"},
+    {89, 91, "Stub of charcoal and a scrap of parchment"},
+    {92, 94, "String of prayer beads"},
+    {95, 96, "Handwritten note - use as redherring or clue"},
+    {97, 100, "Thieftrap - 1 point of damage + immediate detection"},
+}};
+
+const std::array<ValuableRow, 19> kValuables = {{
+    {1, 8, Valuable::Coins, 1, {}, 0, 0, {}},
+    {9, 16, Valuable::Coins, 2, {}, 0, 0, {}},
+    {17, 23, Valuable::Coins, 3, {}, 0, 0, {}},
+    {24, 29, Valuable::Coins, 4, {}, 0, 0, {}},
+    {30, 34, Valuable::Coins, 5, {}, 0, 0, {}},
+    {35, 37, Valuable::Amount, 0, "Gem worth ", 100, 600, " gp."},
+    {38, 39, Valuable::Amount, 0, "Jewelry worth ", 200, 800, " gp."},
+    {40, 41, Valuable::Amount, 0, "Key ring with ", 2, 20,
+     " keys - one is a skeleton key (10% chance to open a locked door)"},
+    {42, 50, Valuable::Fixed, 0, "Small sack containing 50gp", 0, 0, {}},
+    {51, 52, Valuable::Fixed, 0, "Small sack containing 50pp", 0, 0, {}},
+    {53, 63, Valuable::Amount, 0, {}, 1, 4, " 10gp trade bars"},
+    {64, 70, Valuable::Amount, 0, {}, 1, 6, " 25gp trade bars"},
+    {71, 74, Valuable::Amount, 0, {}, 1, 3, " 50gp trade bars"},
+    {75, 86, Valuable::Amount, 0, {}, 1, 10, " Toals (2gp coin of Vellmarch)"},
+    {87, 90, Valuable::Amount, 0, {}, 1, 6, " Harbour Moons (50gp coin of Vellmarch)"},
+    {91, 94, Valuable::Amount, 0, {}, 1, 4, " Iron Trade Bars (5gp trade bar of Mirabar)"},
+    {95, 96, Valuable::Amount, 0, {}, 1, 6, " Electron Moons (1ep coin of Silverymoon)"},
+    {97, 98, Valuable::Fixed, 0, "Valuable message", 0, 0, {}},
+    {99, 100, Valuable::Fixed, 0, "Small, non-magical book", 0, 0, {}},
+}};
+
+namespace {
+
+template <typename Row, std::size_t N> const Row& rowFor(const std::array<Row, N>& table, int roll)
+{
+    for (const Row& row : table)
+        if (roll <= row.high)
+            return row;
+    return table.back(); // the bands cover 1 to 100, so a roll never gets here
+}
+
+void appendNumber(std::string& text, int value)
+{
+    char buffer[12];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text.append(buffer, result.ptr);
+}
+
+} // namespace
+
+void subTableA(std::string& item, core::Dice& dice)
+{
+    const int roll = dice.Random(100) + 1;
+    item.assign(rowFor(kCommonItems, roll).text);
+}
+
+void subTableB(std::string& item, core::Dice& dice)
+{
+    const int roll = dice.Random(100) + 1;
+    const int cp = dice.Random(6) + 1;
+    const int sp = dice.Random(6) + 1;
+    const int ep = dice.Random(6) + 1;
+    const int gp = dice.Random(6) + 1;
+    const int pp = dice.Random(6) + 1;
+
+    const ValuableRow& row = rowFor(kValuables, roll);
+    item.assign(row.before);
+    switch (row.kind) {
+    case Valuable::Fixed:
+        break;
+    case Valuable::Amount:
+        appendNumber(item, dice.random_number(row.lowest, row.highest));
+        item += row.after;
+        break;
+    case Valuable::Coins: {
+        // Drawn cp, sp, ep, gp, pp but written cp, sp, gp, ep, pp.
+        const std::array<std::pair<int, std::string_view>, 5> purse = {
+            {{cp, "cp"}, {sp, "sp"}, {gp, "gp"}, {ep, "ep"}, {pp, "pp"}}};
+        for (int k = 0; k < row.coinKinds; ++k) {
+            if (k > 0)
+                item += (k == row.coinKinds - 1) ? " and " : ", ";
+            appendNumber(item, purse[static_cast<std::size_t>(k)].first);
+            item += purse[static_cast<std::size_t>(k)].second;
+        }
+        if (row.coinKinds > 1)
+            item += '.';
+        break;
+    }
+    }
+}
+
+} // namespace pickpocket

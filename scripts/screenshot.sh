@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Makes the README's pictures of the real window under a virtual X display: the main window
+# after "Picking Pockets". Needs a build (scripts/start.sh or scripts/test.sh makes one).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+ensure_packages xvfb xauth xdotool imagemagick
+program="$VELLMARCH_ROOT/build/app/vellmarch"
+out="$VELLMARCH_ROOT/docs"
+mkdir -p "$out"
+
+display=:99
+Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$program_pid" "$xvfb" 2>/dev/null || true' EXIT
+sleep 1
+
+DISPLAY=$display "$program" &
+program_pid=$!
+window=""
+for _ in $(seq 1 50); do
+    window=$(DISPLAY=$display xdotool search --name "Vellmarch Events Generator" 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] && break
+    sleep 0.2
+done
+[ -n "$window" ] || { echo "the main window did not appear" >&2; exit 1; }
+sleep 0.5
+
+# Button positions inside the window: the panel, the group box and the button itself.
+click() { DISPLAY=$display xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.7; }
+shoot() { DISPLAY=$display import -window root -crop "696x510+164+129" +repage "$out/$1"; }
+
+click 80 44   # "Picking Pockets"
+shoot main-window-pickpockets.png
+echo "wrote $out/main-window-pickpockets.png"

@@ -1,0 +1,40 @@
+# Shared by the start and test commands: installs what is missing from Debian's packages,
+# then configures and builds. Source it; it defines functions and changes nothing by itself.
+
+VELLMARCH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# What building, running and testing need.
+VELLMARCH_PACKAGES=(
+    g++ cmake ninja-build pkg-config
+    qt6-base-dev libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-comic-neue fonts-dejavu-core
+)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the named Debian packages that are not installed yet.
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    if [ "${#missing[@]}" -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        as_root apt-get update -q
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    fi
+}
+
+# build_tree DIR [cmake options...]: configures DIR and builds it.
+build_tree() {
+    local dir="$1"
+    shift
+    cmake -S "$VELLMARCH_ROOT" -B "$VELLMARCH_ROOT/$dir" -G Ninja "$@"
+    cmake --build "$VELLMARCH_ROOT/$dir" --parallel "$(nproc)"
+}

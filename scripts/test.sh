@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs the whole test suite: the core and generator
+# tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, then everything in
+# the Release build, whose CTest summary closes the output.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+
+ensure_packages "${VELLMARCH_PACKAGES[@]}"
+
+build_tree build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELLMARCH_WITH_QT=OFF -DVELLMARCH_SANITIZE=ON
+ctest --test-dir "$VELLMARCH_ROOT/build-sanitize" --output-on-failure --parallel "$(nproc)"
+
+build_tree build -DCMAKE_BUILD_TYPE=Release
+ctest --test-dir "$VELLMARCH_ROOT/build" --output-on-failure --parallel "$(nproc)"
