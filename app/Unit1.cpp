@@ -5,6 +5,7 @@
 #include "app/Unit4.h"
 #include "app/core/Dice.h"
 #include "pickpocket/PickpocketRun.h"
+#include "streetscene/StreetSceneRun.h"
 
 #include <QScreen>
 #include <QWindow>
@@ -24,6 +25,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     resize(kOuterSize);
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
 
     FormCreate();
 }
@@ -75,4 +77,9 @@ template <typename Run> void TForm1::generate(Run run)
 void TForm1::Button1Click()
 {
     generate(pickpocket::run);
+}
+
+void TForm1::Button2Click()
+{
+    generate(streetscene::run);
 }

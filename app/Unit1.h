@@ -28,6 +28,7 @@ public:
 
     void FormCreate();
     void Button1Click();
+    void Button2Click();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -4,6 +4,7 @@
 #include "app/PaneDocument.h"
 #include "app/core/MemoryDocument.h"
 #include "pickpocket/PickpocketRun.h"
+#include "streetscene/StreetSceneRun.h"
 
 #include <QApplication>
 #include <QTextEdit>
@@ -23,6 +24,15 @@ Generator longPickpocketList()
         core::Settings settings;
         settings.pocketListsText = "20000";
         pickpocket::run(doc, settings, dice);
+    };
+}
+
+Generator longStreetSceneList()
+{
+    return [](core::OutputDocument& doc, core::Dice& dice) {
+        core::Settings settings;
+        settings.streetScenesText = "20000";
+        streetscene::run(doc, settings, dice);
     };
 }
 
@@ -81,4 +91,10 @@ BENCHMARK_CAPTURE(paneFill, BM_PaneFill_Pickpocket, longPickpocketList())
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plainTextFloor, BM_PanePlainTextFloor_Pickpocket, longPickpocketList())
     ->Name("BM_PanePlainTextFloor/pickpocket")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(paneFill, BM_PaneFill_StreetScene, longStreetSceneList())
+    ->Name("BM_PaneFill/streetscene")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(plainTextFloor, BM_PanePlainTextFloor_StreetScene, longStreetSceneList())
+    ->Name("BM_PanePlainTextFloor/streetscene")
     ->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the README's pictures of the real window under a virtual X display: the main window
-# after "Picking Pockets". Needs a build (scripts/start.sh or scripts/test.sh makes one).
+# after "Picking Pockets" and after "Street Scene". Needs a build (scripts/start.sh or scripts/test.sh makes one).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
@@ -32,4 +32,6 @@ shoot() { DISPLAY=$display import -window root -crop "696x510+164+129" +repage "
 
 click 80 44   # "Picking Pockets"
 shoot main-window-pickpockets.png
-echo "wrote $out/main-window-pickpockets.png"
+click 80 76   # "Street Scene"
+shoot main-window-streetscene.png
+echo "wrote $out/main-window-pickpockets.png and $out/main-window-streetscene.png"

@@ -3,6 +3,7 @@
 #include "app/core/Error.h"
 #include "PaneReader.h"
 #include "pickpocket/PickpocketRun.h"
+#include "streetscene/StreetSceneRun.h"
 
 #include <QTextEdit>
 

@@ -162,6 +162,18 @@ TEST_F(MainWindow, PickingPocketsWritesTheListIntoThePane)
     EXPECT_EQ(std::count(again.begin(), again.end(), again[0]), 1);
 }
 
+TEST_F(MainWindow, StreetSceneWritesTheScenesIntoThePane)
+{
+    form->show();
+    QTest::mouseClick(control("Button2"), Qt::LeftButton);
+    const auto lines = paneLines(*control<QTextEdit>("RichEdit1")->document());
+    ASSERT_GE(lines.size(), 3u + 5u * 3u); // five scenes of at least one element each
+    EXPECT_EQ(lines[0], (core::Line{"Street scenes for North Ward", 14, core::Colour::Default}));
+    EXPECT_EQ(lines[1],
+              (core::Line{"Season: Winter\t\tTime: Morning (Dawn to 10:00 AM)", 12, core::Colour::Default}));
+    EXPECT_EQ(lines[3], (core::Line{"Scene: 1", 12, core::Colour::Default}));
+}
+
 TEST_F(MainWindow, TheErrorReportIsTheApplicationsBox)
 {
     QString caption, text;

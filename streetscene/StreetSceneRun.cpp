@@ -1,0 +1,157 @@
+#include "streetscene/StreetSceneRun.h"
+
+#include "app/core/Error.h"
+#include "streetscene/Rollers.h"
+#include "streetscene/WardTables.h"
+
+#include <cstdint>
+#include <string>
+
+namespace streetscene {
+
+using core::Season;
+using core::TimeOfDay;
+using core::Ward;
+
+std::string_view wardPhrase(Ward ward)
+{
+    switch (ward) {
+    case Ward::Dock:
+        return "Dock Ward";
+    case Ward::CityOfTheDead:
+        return "The City of the Dead";
+    case Ward::Castle:
+        return "Castle ward";
+    case Ward::Southern:
+        return "Southern Ward";
+    case Ward::North:
+        return "North Ward";
+    case Ward::Trades:
+        return "Trades Ward";
+    case Ward::Sea:
+        return "Sea Ward";
+    }
+    return {};
+}
+
+std::string_view seasonWord(Season season)
+{
+    switch (season) {
+    case Season::Spring:
+        return "Spring";
+    case Season::Summer:
+        return "Summer";
+    case Season::Autumn:
+        return "Autumn";
+    case Season::Winter:
+        return "Winter";
+    }
+    return {};
+}
+
+std::string_view timeText(TimeOfDay time)
+{
+    switch (time) {
+    case TimeOfDay::Morning:
+        return "Morning (Dawn to 10:00 AM)";
+    case TimeOfDay::Midday:
+        return "Midday (10:00 AM to 4:00 PM)";
+    case TimeOfDay::Evening:
+        return "Evening (4:00 PM to Dusk)";
+    case TimeOfDay::Night:
+        return "Night (Dusk to Midnight)";
+    case TimeOfDay::WitchingHour:
+        return "Witching Hour (Midnight to Dawn)";
+    }
+    return {};
+}
+
+int elementModifier(const core::Settings& settings)
+{
+    int modifier = settings.addOneItem ? 1 : 0;
+    switch (settings.timeOfDay) {
+    case TimeOfDay::Morning:
+        modifier += 2;
+        break;
+    case TimeOfDay::Midday:
+        modifier += 1;
+        break;
+    case TimeOfDay::Evening:
+        modifier += 2;
+        break;
+    case TimeOfDay::Night:
+        break;
+    case TimeOfDay::WitchingHour:
+        modifier -= 1;
+        break;
+    }
+    switch (settings.season) {
+    case Season::Winter:
+        modifier -= 2;
+        break;
+    case Season::Summer:
+        modifier += 1;
+        break;
+    case Season::Spring:
+    case Season::Autumn:
+        break;
+    }
+    if (settings.sceneWard == Ward::CityOfTheDead)
+        modifier -= 2;
+    else if (settings.sceneWard == Ward::Dock)
+        modifier += 2;
+    return modifier;
+}
+
+void header(core::OutputDocument& document, const core::Settings& settings)
+{
+    std::string line = "Street scenes for ";
+    line += wardPhrase(settings.sceneWard);
+    document.changeSize(+4);
+    document.appendLine(line);
+
+    line = "Season: ";
+    line += seasonWord(settings.season);
+    line += "\t\tTime: ";
+    line += timeText(settings.timeOfDay);
+    document.changeSize(-2);
+    document.appendLine(line);
+
+    document.changeSize(-2);
+    document.appendLine("");
+}
+
+void run(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice)
+{
+    document.clear();
+    header(document, settings);
+
+    const std::int32_t scenes = core::convertCount(settings.streetScenesText);
+    const WardOperation draw = wardOperation(settings.sceneWard);
+    const int modifier = elementModifier(settings);
+
+    std::string title;
+    std::string element;
+    for (std::int64_t scene = 1; scene <= scenes; ++scene) {
+        title.assign("Scene: ");
+        appendNumber(title, static_cast<int>(scene));
+        document.changeSize(+2);
+        document.appendLine(title);
+        document.changeSize(-2);
+
+        const int elements = dice.Random(4) + 1 + modifier;
+        if (elements <= 0) {
+            document.setColour(core::Colour::Blue);
+            document.appendLine("The streets are deserted");
+            document.setColour(core::Colour::Black);
+        } else {
+            for (int n = 0; n < elements; ++n) {
+                draw(element, settings, dice);
+                document.appendLine(element);
+            }
+        }
+        document.appendLine("");
+    }
+}
+
+} // namespace streetscene

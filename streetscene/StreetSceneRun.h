@@ -1,0 +1,26 @@
+#pragma once
+
+// "Street Scene": a heading with the ward, the season and the time of day, then numbered
+// scenes of street elements drawn from the ward's table, or a blue line where the streets
+// are deserted.
+
+#include "app/core/Dice.h"
+#include "app/core/OutputDocument.h"
+#include "app/core/Settings.h"
+
+#include <string_view>
+
+namespace streetscene {
+
+std::string_view wardPhrase(core::Ward ward);
+std::string_view seasonWord(core::Season season);
+std::string_view timeText(core::TimeOfDay time);
+
+// Added to Random(4) + 1 for the number of elements in a scene.
+int elementModifier(const core::Settings& settings);
+
+void header(core::OutputDocument& document, const core::Settings& settings);
+
+void run(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice);
+
+} // namespace streetscene

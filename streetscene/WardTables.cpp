@@ -1,0 +1,132 @@
+#include "streetscene/WardTables.h"
+
+#include "streetscene/Rollers.h"
+
+namespace streetscene {
+
+const WardTable& wardTable(core::Ward ward)
+{
+    using core::Ward;
+    switch (ward) {
+    case Ward::Castle:
+        return kCastleTable;
+    case Ward::Dock:
+        return kDockTable;
+    case Ward::CityOfTheDead:
+        return kCityTable;
+    case Ward::North:
+        return kNorthTable;
+    case Ward::Sea:
+        return kSeaTable;
+    case Ward::Southern:
+        return kSouthTable;
+    case Ward::Trades:
+        return kTradesTable;
+    }
+    return kNorthTable;
+}
+
+bool isNight(core::TimeOfDay time)
+{
+    return time == core::TimeOfDay::Night || time == core::TimeOfDay::WitchingHour;
+}
+
+int rowFor(const WardTable& /*table*/, int roll, core::TimeOfDay time)
+{
+    return isNight(time) ? roll + kNightShift : roll;
+}
+
+void drawElement(const WardTable& table, std::string& element, core::TimeOfDay time, core::Dice& dice)
+{
+    const int number = rowFor(table, dice.Random(table.dieSize) + 1, time);
+    const Row& row = table.at(number);
+    element.assign(row.first);
+    for (const Step& step : row.further()) {
+        switch (step.kind) {
+        case StepKind::Text:
+            element += step.text;
+            break;
+        case StepKind::Guild:
+            guild(element, dice);
+            break;
+        case StepKind::Thief:
+            thief(element, dice, step.a, step.b, step.c);
+            break;
+        case StepKind::Level:
+            level(element, dice, step.a, step.b);
+            break;
+        case StepKind::Good:
+            good(element, dice);
+            break;
+        case StepKind::Dead:
+            dead(element, dice, step.a);
+            break;
+        case StepKind::Evil:
+            evil(element, dice);
+            break;
+        }
+    }
+}
+
+void SSCastle(std::string& element, const core::Settings& settings, core::Dice& dice)
+{
+    drawElement(kCastleTable, element, settings.timeOfDay, dice);
+}
+
+void SSDock(std::string& element, const core::Settings& settings, core::Dice& dice)
+{
+    drawElement(kDockTable, element, settings.timeOfDay, dice);
+}
+
+void SSCity(std::string& element, const core::Settings& settings, core::Dice& dice)
+{
+    drawElement(kCityTable, element, settings.timeOfDay, dice);
+}
+
+void SSNorth(std::string& element, const core::Settings& settings, core::Dice& dice)
+{
+    drawElement(kNorthTable, element, settings.timeOfDay, dice);
+}
+
+void SSSea(std::string& element, const core::Settings& settings, core::Dice& dice)
+{
+    drawElement(kSeaTable, element, settings.timeOfDay, dice);
+}
+
+void SSSouth(std::string& element, const core::Settings& settings, core::Dice& dice)
+{
+    drawElement(kSouthTable, element, settings.timeOfDay, dice);
+}
+
+void SSTrades(std::string& element, const core::Settings& settings, core::Dice& dice)
+{
+    drawElement(kTradesTable, element, settings.timeOfDay, dice);
+}
+
+} // namespace streetscene
+
+namespace streetscene {
+
+WardOperation wardOperation(core::Ward ward)
+{
+    using core::Ward;
+    switch (ward) {
+    case Ward::Castle:
+        return SSCastle;
+    case Ward::Dock:
+        return SSDock;
+    case Ward::CityOfTheDead:
+        return SSCity;
+    case Ward::North:
+        return SSNorth;
+    case Ward::Sea:
+        return SSSea;
+    case Ward::Southern:
+        return SSSouth;
+    case Ward::Trades:
+        return SSTrades;
+    }
+    return SSNorth;
+}
+
+} // namespace streetscene
