@@ -2,11 +2,20 @@
 #include "ui_Unit1.h"
 
 #include "app/Application.h"
+#include "app/HelpViewer.h"
+#include "app/PrintList.h"
+#include "app/SaveList.h"
+#include "app/Unit2.h"
+#include "app/Unit3.h"
 #include "app/Unit4.h"
+#include "app/Unit5.h"
 #include "app/core/Dice.h"
 #include "pickpocket/PickpocketRun.h"
 #include "streetscene/StreetSceneRun.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QPrintDialog>
 #include <QScreen>
 #include <QWindow>
 
@@ -24,8 +33,26 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     ui->RichEdit1->setAcceptRichText(false); // pasted text comes in plain, in the pane's font
     resize(kOuterSize);
 
+    // The two standard dialogs belong to the window and keep their choices between uses:
+    // the printer chosen, the name last given.
+    PrintDialog1 = new QPrintDialog(&m_printer, this);
+    PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setFileMode(QFileDialog::AnyFile);
+    SaveDialog1->setNameFilter(QStringLiteral("Rich Text Files (*.rtf)"));
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite); // saving over a list asks nothing
+
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(ui->Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
+    connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(ui->Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(ui->Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(ui->Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(ui->Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
 
     FormCreate();
 }
@@ -62,16 +89,31 @@ core::Settings TForm1::settings() const
     return Application::instance().frmConfig()->settings();
 }
 
-template <typename Run> void TForm1::generate(Run run)
+template <typename Body> void TForm1::guarded(Body body)
 {
     try {
-        run(*m_document, settings(), core::processDice());
+        body();
     } catch (const std::exception& error) {
         m_document->flush();
         Application::instance().showError(error.what());
-        return;
     }
+}
+
+template <typename Run> void TForm1::generate(Run run)
+{
+    guarded([&] { run(*m_document, settings(), core::processDice()); });
     m_document->flush();
+}
+
+void TForm1::Button9Click()
+{
+    if (Application::instance().frmClose()->exec() == QDialog::Accepted)
+        QApplication::quit();
+}
+
+void TForm1::Button7Click()
+{
+    Application::instance().frmAbout()->exec();
 }
 
 void TForm1::Button1Click()
@@ -79,7 +121,39 @@ void TForm1::Button1Click()
     generate(pickpocket::run);
 }
 
+void TForm1::Button4Click()
+{
+    guarded([&] { printList(*PrintDialog1, *ui->RichEdit1->document()); });
+}
+
+void TForm1::Button10Click()
+{
+    Application::instance().frmConfig()->exec();
+}
+
+void TForm1::Button5Click()
+{
+    SaveDialog1->selectFile(m_lastSaveName);
+    if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
+        return;
+    m_lastSaveName = SaveDialog1->selectedFiles().constFirst();
+    guarded([&] { saveRtf(*ui->RichEdit1->document(), completedRtfName(m_lastSaveName)); });
+}
+
+void TForm1::Button6Click()
+{
+    if (Application::instance().frmConfirm()->exec() != QDialog::Accepted)
+        return;
+    m_document->clear();
+    m_document->flush();
+}
+
 void TForm1::Button2Click()
 {
     generate(streetscene::run);
+}
+
+void TForm1::Button3Click()
+{
+    showHelp(this, Application::instance().helpFile(), 10);
 }

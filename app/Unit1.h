@@ -4,14 +4,18 @@
 // a generator, the generator writes into the document, the document is the pane, and the
 // pane is what gets printed and saved. The generators live in their own libraries and see
 // only the document, the settings and the dice; the handlers here read the settings, call a
-// run and report an error, nothing more.
+// run or a command and report an error, nothing more.
 
 #include "app/PaneDocument.h"
 #include "app/core/Settings.h"
 
 #include <QMainWindow>
+#include <QPrinter>
 
 #include <memory>
+
+class QFileDialog;
+class QPrintDialog;
 
 namespace Ui {
 class TForm1;
@@ -27,8 +31,19 @@ public:
     PaneDocument& document() { return *m_document; }
 
     void FormCreate();
+    void Button9Click();
+    void Button7Click();
     void Button1Click();
+    void Button4Click();
+    void Button10Click();
+    void Button5Click();
+    void Button6Click();
     void Button2Click();
+    void Button3Click();
+
+    // The standard dialogs; they keep their choices (the printer, the name last given).
+    QPrintDialog* PrintDialog1 = nullptr;
+    QFileDialog* SaveDialog1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -36,11 +51,16 @@ protected:
 private:
     core::Settings settings() const;
 
-    // Runs one generator into the pane; an error ends it with the standard error report, and
-    // what was written before the error stays in the pane.
+    // Runs a handler's body; an error ends it with the standard error report, and what was
+    // written before the error stays in the pane.
+    template <typename Body> void guarded(Body body);
+
+    // Runs one generator into the pane.
     template <typename Run> void generate(Run run);
 
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<PaneDocument> m_document;
+    QPrinter m_printer{QPrinter::HighResolution};
+    QString m_lastSaveName; // as the user gave it, before ".rtf" is added
     bool m_shown = false;
 };

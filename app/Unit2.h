@@ -1,5 +1,8 @@
 #pragma once
 
+// The About box: the program's name, its author and where to reach them, and the credit for
+// the tables. Its one button, OK, closes it; there is no cancel, so Escape does nothing.
+
 #include <QDialog>
 
 #include <memory>
@@ -14,6 +17,10 @@ class TfrmAbout : public QDialog {
 public:
     explicit TfrmAbout(QWidget* parent = nullptr);
     ~TfrmAbout() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TfrmAbout> ui;

@@ -1,9 +1,173 @@
 #include "app/Unit4.h"
 #include "ui_Unit4.h"
 
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QScreen>
+
+#include <array>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr QSize kClientSize(366, 298);
+
+// The OK button's green tick.
+QIcon tickIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath tick;
+    tick.moveTo(2.5, 8.5);
+    tick.lineTo(6.5, 12.5);
+    tick.lineTo(13.5, 3.5);
+    painter.setPen(QPen(QColor(0, 128, 0), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPath(tick);
+    painter.end();
+    return QIcon(pixmap);
+}
+
+// The chosen button of a page's radio group. One button of a group is always chosen (an
+// auto-exclusive button cannot be unchosen), so the fallback is never reached in use.
+template <typename Value, std::size_t N>
+Value chosen(const std::array<std::pair<const QRadioButton*, Value>, N>& group)
+{
+    for (const auto& [button, value] : group) {
+        if (button->isChecked())
+            return value;
+    }
+    return group.front().second;
+}
+
+} // namespace
+
 TfrmConfig::TfrmConfig(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmConfig>())
 {
     ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(kClientSize);
+
+    ui->BitBtn1->setIcon(tickIcon());
+    connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+
+    for (QLabel* hint : {ui->Label14, ui->Label15, ui->Label5, ui->Label4, ui->Label8, ui->Label10}) {
+        QPalette palette = hint->palette();
+        palette.setColor(QPalette::WindowText, Qt::red);
+        hint->setPalette(palette);
+    }
+    // These two labels take the size of their text.
+    ui->Label13->adjustSize();
+    ui->Label12->adjustSize();
+
+    // A count may be any text of any length; a run refuses what it cannot read.
+    for (QLineEdit* edit : {ui->Edit1, ui->Edit2})
+        edit->setMaxLength(std::numeric_limits<int>::max());
+
+    setTabOrder();
+
+    connect(ui->TabControl1, &TabControl::changed, this, &TfrmConfig::TabControl1Change);
+    ui->TabControl1->setCurrentIndex(0);
+    TabControl1Change();
 }
 
 TfrmConfig::~TfrmConfig() = default;
+
+void TfrmConfig::setTabOrder()
+{
+    // The form creates the tab buttons last; the Tab key goes through the tabs first, then the
+    // controls of the page shown, then OK.
+    std::vector<QWidget*> order;
+    for (int i = 0; i < ui->TabControl1->count(); ++i)
+        order.push_back(ui->TabControl1->tabButton(i));
+    for (QWidget* page : {ui->Panel8, ui->Panel4, ui->Panel5, ui->Panel6, ui->Panel7}) {
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            if (control->focusPolicy() & Qt::TabFocus)
+                order.push_back(control);
+        }
+    }
+    order.push_back(ui->BitBtn1);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void TfrmConfig::TabControl1Change()
+{
+    QWidget* const pages[] = {ui->Panel8, ui->Panel4, ui->Panel5, ui->Panel6, ui->Panel7};
+    const int selected = ui->TabControl1->currentIndex();
+    for (int i = 0; i < static_cast<int>(std::size(pages)); ++i) {
+        if (i != selected)
+            pages[i]->hide();
+    }
+    if (selected >= 0 && selected < static_cast<int>(std::size(pages)))
+        pages[selected]->show();
+}
+
+core::Settings TfrmConfig::settings() const
+{
+    using core::Season;
+    using core::TimeOfDay;
+    using core::Ward;
+    using WardGroup = std::array<std::pair<const QRadioButton*, Ward>, 7>;
+
+    const WardGroup pocketWards{{{ui->rbPPNorth, Ward::North},
+                                 {ui->rbPPSea, Ward::Sea},
+                                 {ui->rbPPDock, Ward::Dock},
+                                 {ui->rbPPTrade, Ward::Trades},
+                                 {ui->rbPPSouth, Ward::Southern},
+                                 {ui->rbPPCastle, Ward::Castle},
+                                 {ui->rbPPDead, Ward::CityOfTheDead}}};
+    const WardGroup sceneWards{{{ui->rbSSNorth, Ward::North},
+                                {ui->rbSSSea, Ward::Sea},
+                                {ui->rbSSDock, Ward::Dock},
+                                {ui->rbSSTrade, Ward::Trades},
+                                {ui->rbSSSouth, Ward::Southern},
+                                {ui->rbSSCastle, Ward::Castle},
+                                {ui->rbSSDead, Ward::CityOfTheDead}}};
+    const std::array<std::pair<const QRadioButton*, TimeOfDay>, 5> times{
+        {{ui->rbSSMorning, TimeOfDay::Morning},
+         {ui->rbSSMidday, TimeOfDay::Midday},
+         {ui->rbSSEvening, TimeOfDay::Evening},
+         {ui->rbSSNight, TimeOfDay::Night},
+         {ui->rbSSWitching, TimeOfDay::WitchingHour}}};
+    const std::array<std::pair<const QRadioButton*, Season>, 4> seasons{{{ui->rbSSWinter, Season::Winter},
+                                                                         {ui->rbSSSpring, Season::Spring},
+                                                                         {ui->RBSSSummer, Season::Summer},
+                                                                         {ui->rbSSAutumn, Season::Autumn}}};
+
+    core::Settings settings;
+    settings.pickpocketWard = chosen(pocketWards);
+    settings.sceneWard = chosen(sceneWards);
+    settings.timeOfDay = chosen(times);
+    settings.season = chosen(seasons);
+    settings.pocketListsText = ui->Edit1->text().toStdString();
+    settings.streetScenesText = ui->Edit2->text().toStdString();
+    settings.addOneItem = ui->cbDiscretion->isChecked();
+    return settings;
+}
+
+void TfrmConfig::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen* screen = this->screen()) {
+        QRect outer = frameGeometry();
+        outer.moveCenter(screen->availableGeometry().center());
+        move(outer.topLeft());
+    }
+}
+
+void TfrmConfig::keyPressEvent(QKeyEvent* event)
+{
+    // There is no cancel: only OK closes the dialog, so Escape does nothing.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

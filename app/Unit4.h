@@ -1,5 +1,9 @@
 #pragma once
 
+// The configuration dialog. Its controls are the settings: there is no copy to commit or
+// cancel, so a change is in force the moment it is made, and the dialog, created once and
+// only hidden between openings, keeps every choice and the page shown until the program ends.
+
 #include "app/core/Settings.h"
 
 #include <QDialog>
@@ -17,10 +21,18 @@ public:
     explicit TfrmConfig(QWidget* parent = nullptr);
     ~TfrmConfig() override;
 
-    // The settings as the dialog's controls hold them.
-    core::Settings settings() const { return m_settings; }
+    // The settings as the dialog's controls hold them now.
+    core::Settings settings() const;
+
+    // Shows the page of the selected tab and hides the others.
+    void TabControl1Change();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    core::Settings m_settings;
+    void setTabOrder();
+
     std::unique_ptr<Ui::TfrmConfig> ui;
 };

@@ -1,5 +1,9 @@
 #pragma once
 
+// The question asked before the list is cleared. OK clears it; Cancel, Escape or Enter while
+// Cancel has the focus keeps it. Cancel has the first focus, so a hasty Enter loses nothing.
+// Created once and only hidden between openings, the dialog keeps the focus where it was left.
+
 #include <QDialog>
 
 #include <memory>
@@ -14,6 +18,9 @@ class TfrmConfirm : public QDialog {
 public:
     explicit TfrmConfirm(QWidget* parent = nullptr);
     ~TfrmConfirm() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TfrmConfirm> ui;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures of the real window under a virtual X display: the main window
-# after "Picking Pockets" and after "Street Scene". Needs a build (scripts/start.sh or scripts/test.sh makes one).
+# after "Picking Pockets" and after "Street Scene", the configuration dialog and the About box.
+# Needs a build (scripts/start.sh or scripts/test.sh makes one).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
@@ -28,10 +29,21 @@ sleep 0.5
 
 # Button positions inside the window: the panel, the group box and the button itself.
 click() { DISPLAY=$display xdotool mousemove --window "$window" "$1" "$2" click 1; sleep 0.7; }
-shoot() { DISPLAY=$display import -window root -crop "696x510+164+129" +repage "$out/$1"; }
+# A window of W x H centred on the 1024 x 768 screen.
+shoot() {
+    local w=${2:-696} h=${3:-510}
+    DISPLAY=$display import -window root -crop "${w}x${h}+$(((1024 - w) / 2))+$(((768 - h) / 2))" +repage "$out/$1"
+}
+key() { DISPLAY=$display xdotool key "$1"; sleep 0.7; }
 
 click 80 44   # "Picking Pockets"
 shoot main-window-pickpockets.png
 click 80 76   # "Street Scene"
 shoot main-window-streetscene.png
-echo "wrote $out/main-window-pickpockets.png and $out/main-window-streetscene.png"
+click 80 164  # "Configure...": the dialog opens on its first page
+shoot configuration-dialog.png 366 298
+key Return
+click 80 308  # "About"
+shoot about-box.png 586 349
+key Return
+echo "wrote the pictures in $out"

@@ -6,6 +6,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
 ensure_packages "${VELLMARCH_PACKAGES[@]}"
+# A PDF print queue for the printing tests; without one they skip and say what is missing.
+bash "$VELLMARCH_ROOT/scripts/cups-queue.sh" || echo "No print queue could be set up: the printing tests will skip."
 
 build_tree build-sanitize -DCMAKE_BUILD_TYPE=Debug -DVELLMARCH_WITH_QT=OFF -DVELLMARCH_SANITIZE=ON
 ctest --test-dir "$VELLMARCH_ROOT/build-sanitize" --output-on-failure --parallel "$(nproc)"

@@ -1,0 +1,261 @@
+#include "app/core/RtfWriter.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <ostream>
+
+namespace core {
+
+namespace {
+
+// Index 0 of the colour table is left empty: \cf0 is the reader's automatic colour.
+constexpr std::string_view kHeader = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1"
+                                     "{\\fonttbl{\\f0\\fscript\\fprq2\\fcharset0 Comic Sans MS;}}"
+                                     "{\\colortbl ;\\red0\\green0\\blue0;\\red255\\green0\\blue0;"
+                                     "\\red0\\green0\\blue255;}\n"
+                                     "\\pard\\plain\\f0\n";
+
+constexpr std::size_t kChunk = 64 * 1024;
+
+int colourIndex(Colour colour)
+{
+    switch (colour) {
+    case Colour::Default:
+        break;
+    case Colour::Black:
+        return 1;
+    case Colour::Red:
+        return 2;
+    case Colour::Blue:
+        return 3;
+    }
+    return 0;
+}
+
+// Bytes written as they are: printable ASCII other than the three RTF reserves.
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x7f; ++c)
+        plain[std::size_t(c)] = c != '\\' && c != '{' && c != '}';
+    return plain;
+}();
+
+bool isPlain(unsigned char c)
+{
+    return kPlain[c];
+}
+
+// One code point from UTF-8 at text[i], advancing i; a malformed sequence gives U+FFFD for
+// its first byte, so nothing the user typed can derail the rest of the file.
+char32_t decodeUtf8(std::string_view text, std::size_t& i)
+{
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    int length = 0;
+    char32_t value = 0;
+    char32_t least = 0;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        value = lead & 0x1f;
+        least = 0x80;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        value = lead & 0x0f;
+        least = 0x800;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        value = lead & 0x07;
+        least = 0x10000;
+    }
+    if (length == 0 || i + length > text.size()) {
+        ++i;
+        return 0xfffd;
+    }
+    for (int k = 1; k < length; ++k) {
+        const unsigned char next = byte(i + k);
+        if ((next & 0xc0) != 0x80) {
+            ++i;
+            return 0xfffd;
+        }
+        value = (value << 6) | (next & 0x3f);
+    }
+    if (value < least || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) {
+        ++i;
+        return 0xfffd;
+    }
+    i += length;
+    return value;
+}
+
+} // namespace
+
+RtfWriter::RtfWriter(Sink sink) : m_sink(std::move(sink))
+{
+    m_buffer.reserve(kChunk + 4096);
+    m_buffer += kHeader;
+}
+
+RtfWriter::RtfWriter(std::ostream& out)
+    : RtfWriter([&out](std::string_view bytes) { out.write(bytes.data(), std::streamsize(bytes.size())); })
+{
+}
+
+void RtfWriter::paragraph(const Paragraph& paragraph)
+{
+    for (const TextRun& run : paragraph.runs)
+        text(run.text, run.size, run.colour);
+    endParagraph(paragraph.size, paragraph.colour);
+}
+
+void RtfWriter::text(std::string_view utf8, int size, Colour colour)
+{
+    if (utf8.empty())
+        return;
+    setFormat(size, colour);
+    writeText(utf8);
+}
+
+void RtfWriter::endParagraph(int size, Colour colour)
+{
+    // \par takes the format in force, which is the mark's: all a blank line has is its height.
+    setFormat(size, colour);
+    m_buffer += "\\par\n";
+    drainIfFull();
+}
+
+void RtfWriter::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_buffer += "}\n";
+    m_sink(m_buffer);
+    m_buffer.clear();
+}
+
+void RtfWriter::setFormat(int size, Colour colour)
+{
+    // The format holds from paragraph to paragraph, so only a change is written: most lines
+    // of a list are then their text and \par, and the file is little more than the text.
+    const bool newSize = !m_formatKnown || size != m_size;
+    const bool newColour = !m_formatKnown || colour != m_colour;
+    if (!newSize && !newColour)
+        return;
+    m_formatKnown = true;
+    m_size = size;
+    m_colour = colour;
+    if (newSize) {
+        m_buffer += "\\fs"; // half-points, within what readers accept
+        writeNumber(std::clamp(size, 1, 1638) * 2);
+    }
+    if (newColour) {
+        m_buffer += "\\cf";
+        writeNumber(colourIndex(colour));
+    }
+    m_buffer += ' ';
+}
+
+void RtfWriter::writeText(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t plain = i;
+        while (plain < text.size() && isPlain(static_cast<unsigned char>(text[plain])))
+            ++plain;
+        appendPlain(text.substr(i, plain - i));
+        i = plain;
+        if (i == text.size())
+            break;
+        drainIfFull(); // a run may be one enormous line
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            ++i;
+            switch (c) {
+            case '\\':
+            case '{':
+            case '}':
+                m_buffer += '\\';
+                m_buffer += static_cast<char>(c);
+                break;
+            case '\t':
+                m_buffer += "\\tab ";
+                break;
+            case '\n':
+            case '\r':
+                m_buffer += "\\line ";
+                break;
+            default:
+                break; // other control characters have no text form in RTF
+            }
+            continue;
+        }
+        const char32_t codePoint = decodeUtf8(text, i);
+        if (codePoint == 0x2028) // the pane's line break within a paragraph
+            m_buffer += "\\line ";
+        else
+            writeUnicode(codePoint);
+    }
+    drainIfFull();
+}
+
+void RtfWriter::appendPlain(std::string_view bytes)
+{
+    if (bytes.empty())
+        return;
+    if (m_buffer.size() + bytes.size() <= kChunk) {
+        m_buffer += bytes;
+        return;
+    }
+    // Too long to gather: hand it on as it is, after what came before it.
+    m_sink(m_buffer);
+    m_buffer.clear();
+    m_sink(bytes);
+}
+
+void RtfWriter::writeUnicode(char32_t codePoint)
+{
+    // \uN takes a signed 16-bit N, so beyond the BMP it is the UTF-16 surrogate pair. The
+    // fallback for readers without Unicode is '?', written as \'3f: some readers skip a whole
+    // word of plain text after \uN instead of the one character \uc1 announces.
+    const auto unit = [this](std::uint16_t value) {
+        m_buffer += "\\u";
+        writeNumber(static_cast<std::int16_t>(value));
+        m_buffer += "\\'3f";
+    };
+    if (codePoint >= 0x10000) {
+        const char32_t offset = codePoint - 0x10000;
+        unit(static_cast<std::uint16_t>(0xd800 + (offset >> 10)));
+        unit(static_cast<std::uint16_t>(0xdc00 + (offset & 0x3ff)));
+    } else {
+        unit(static_cast<std::uint16_t>(codePoint));
+    }
+}
+
+void RtfWriter::writeNumber(long value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    m_buffer.append(digits, result.ptr);
+}
+
+void RtfWriter::drainIfFull()
+{
+    if (m_buffer.size() < kChunk)
+        return;
+    m_sink(m_buffer);
+    m_buffer.clear();
+}
+
+std::string toRtf(const std::vector<Paragraph>& paragraphs)
+{
+    std::string rtf;
+    RtfWriter writer([&rtf](std::string_view bytes) { rtf += bytes; });
+    for (const Paragraph& paragraph : paragraphs)
+        writer.paragraph(paragraph);
+    writer.finish();
+    return rtf;
+}
+
+} // namespace core

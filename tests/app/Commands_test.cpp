@@ -1,0 +1,172 @@
+// The main window's commands, driven through its buttons as a game master would.
+
+#include "app/Application.h"
+#include "app/HelpViewer.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "app/Unit3.h"
+#include "app/Unit4.h"
+#include "app/Unit5.h"
+#include "PaneReader.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class Commands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.createForms();
+        form = app.Form1();
+        form->show();
+        pane = form->findChild<QTextEdit*>("RichEdit1");
+    }
+
+    void click(const char* button)
+    {
+        QTest::mouseClick(form->findChild<QPushButton*>(button), Qt::LeftButton);
+    }
+
+    // Answers the next modal window as soon as it is up; records which one it was.
+    void answer(std::function<void(QWidget*)> reply)
+    {
+        QTimer::singleShot(0, [this, reply] {
+            answered = QApplication::activeModalWidget();
+            ASSERT_NE(answered, nullptr) << "no modal window came up";
+            reply(answered);
+        });
+    }
+
+    static void press(QWidget* dialog, const char* button)
+    {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+    }
+
+    Application app;
+    TForm1* form = nullptr;
+    QTextEdit* pane = nullptr;
+    QWidget* answered = nullptr;
+};
+
+TEST_F(Commands, ClearAsksFirstAndClearsOnlyAfterOK)
+{
+    click("Button1");
+    ASSERT_FALSE(pane->document()->isEmpty());
+    answer([](QWidget* dialog) { press(dialog, "BitBtn2"); }); // Cancel
+    click("Button6");
+    EXPECT_EQ(answered, app.frmConfirm());
+    EXPECT_FALSE(pane->document()->isEmpty());
+
+    answer([](QWidget* dialog) { press(dialog, "BitBtn1"); }); // OK
+    click("Button6");
+    EXPECT_TRUE(pane->document()->isEmpty());
+    EXPECT_EQ(form->document().currentSize(), 10);
+}
+
+TEST_F(Commands, ExitEndsTheProgramOnlyAfterOK)
+{
+    answer([](QWidget* dialog) { press(dialog, "BitBtn2"); }); // Cancel: the program goes on
+    click("Button9");
+    EXPECT_EQ(answered, app.frmClose());
+    EXPECT_TRUE(form->isVisible());
+
+    // OK ends the message loop, although the list was never saved.
+    QTimer::singleShot(0, [this] {
+        answer([](QWidget* dialog) { press(dialog, "BitBtn1"); });
+        click("Button9");
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    bool timedOut = false;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QApplication::exit(1);
+    });
+    guard.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(timedOut);
+}
+
+TEST_F(Commands, TheCloseBoxEndsTheProgramAtOnce)
+{
+    QTimer::singleShot(0, form, &QWidget::close);
+    QTimer::singleShot(10000, [] { QApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0); // no confirmation was asked
+    EXPECT_FALSE(app.frmClose()->isVisible());
+}
+
+TEST_F(Commands, SaveWritesTheCompletedNameAndOffersTheNameGivenNextTime)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString given = folder.filePath("tonight");
+    auto* saveDialog = form->findChild<QFileDialog*>("SaveDialog1");
+    ASSERT_NE(saveDialog, nullptr);
+    EXPECT_EQ(saveDialog->nameFilters(), QStringList{"Rich Text Files (*.rtf)"});
+    EXPECT_TRUE(saveDialog->defaultSuffix().isEmpty());
+    EXPECT_TRUE(saveDialog->testOption(QFileDialog::DontConfirmOverwrite));
+
+    click("Button2");
+    answer([&](QWidget* dialog) {
+        auto* files = qobject_cast<QFileDialog*>(dialog);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(given);
+        static_cast<QDialog*>(files)->accept();
+    });
+    click("Button5");
+    EXPECT_EQ(answered, saveDialog);
+    QFile saved(given + ".rtf");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("Street scenes for North Ward"));
+
+    QStringList offered;
+    answer([&](QWidget* dialog) {
+        offered = qobject_cast<QFileDialog*>(dialog)->selectedFiles();
+        qobject_cast<QFileDialog*>(dialog)->reject();
+    });
+    click("Button5");
+    EXPECT_EQ(offered, QStringList{given});
+}
+
+TEST_F(Commands, ConfigureAboutAndPrintOpenTheirDialogs)
+{
+    answer([](QWidget* dialog) { press(dialog, "BitBtn1"); });
+    click("Button10");
+    EXPECT_EQ(answered, app.frmConfig());
+
+    answer([](QWidget* dialog) { press(dialog, "BitBtn1"); });
+    click("Button7");
+    EXPECT_EQ(answered, app.frmAbout());
+
+    click("Button1");
+    const auto before = paneLines(*pane->document());
+    answer([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); }); // Cancel prints nothing
+    click("Button4");
+    EXPECT_EQ(answered, form->findChild<QPrintDialog*>("PrintDialog1"));
+    EXPECT_EQ(paneLines(*pane->document()), before);
+}
+
+TEST_F(Commands, HelpOpensAWindowOwnedByTheMainWindow)
+{
+    click("Button3");
+    auto* viewer = form->findChild<HelpViewer*>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    click("Button3");
+    EXPECT_EQ(form->findChildren<HelpViewer*>().size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,383 @@
+#include "app/SaveList.h"
+
+#include "app/PaneDocument.h"
+#include "app/PaneReader.h"
+#include "app/core/Error.h"
+#include "app/core/MemoryDocument.h"
+#include "app/core/RtfWriter.h"
+#include "pickpocket/PickpocketRun.h"
+#include "streetscene/StreetSceneRun.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <csignal>
+#include <functional>
+#include <optional>
+#include <sys/resource.h>
+
+namespace core {
+
+// Readable failure messages for paragraphs.
+static void PrintTo(const Paragraph& paragraph, std::ostream* os)
+{
+    static const char* const colours[] = {"default", "black", "red", "blue"};
+    for (const TextRun& run : paragraph.runs)
+        *os << "[\"" << run.text << "\" " << run.size << "pt " << colours[int(run.colour)] << "] ";
+    *os << "mark " << paragraph.size << "pt " << colours[int(paragraph.colour)];
+}
+
+} // namespace core
+
+namespace {
+
+using core::Colour;
+using core::Paragraph;
+using core::TextRun;
+
+// A pane set up as the main window's.
+struct Pane {
+    QTextEdit edit;
+    PaneDocument document{edit};
+    Pane()
+    {
+        edit.setFont(QFont(QStringLiteral("Comic Sans MS"), 10));
+        edit.setAcceptRichText(false);
+    }
+    const QTextDocument& text() const { return *edit.document(); }
+};
+
+using Generator = std::function<void(core::OutputDocument&, core::Dice&)>;
+
+Generator pickpockets(const char* count)
+{
+    return [count](core::OutputDocument& document, core::Dice& dice) {
+        core::Settings settings;
+        settings.pocketListsText = count;
+        pickpocket::run(document, settings, dice);
+    };
+}
+
+Generator streetScenes(const char* count, core::TimeOfDay time)
+{
+    return [count, time](core::OutputDocument& document, core::Dice& dice) {
+        core::Settings settings;
+        settings.streetScenesText = count;
+        settings.timeOfDay = time;
+        settings.sceneWard = core::Ward::CityOfTheDead;
+        streetscene::run(document, settings, dice);
+    };
+}
+
+std::vector<Paragraph> paragraphsOfRun(const Generator& run, std::uint64_t seed)
+{
+    core::MemoryDocument memory;
+    core::SeededDice dice(seed);
+    run(memory, dice);
+    std::vector<Paragraph> paragraphs;
+    for (const core::Line& line : memory.lines())
+        paragraphs.push_back(core::paragraphOf(line));
+    return paragraphs;
+}
+
+void generate(Pane& pane, const Generator& run, std::uint64_t seed)
+{
+    core::SeededDice dice(seed);
+    run(pane.document, dice);
+    pane.document.flush();
+}
+
+// Types text as a keyboard or an input method delivers it, one character per key.
+void type(QWidget& widget, const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() ? 2 : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(&widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
+        QApplication::sendEvent(&widget, &release);
+    }
+}
+
+QByteArray contentsOf(const QString& fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeFile(const QString& fileName, const QByteArray& contents)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+// The paragraphs as unrtf, an RTF reader of its own, sees them, from its HTML. It announces a
+// size (on its own scale for the common sizes, in points for the rest) or a colour only when
+// it changes, so each holds until the next; a run of blanks comes out as one, and the
+// automatic colour as black. nullopt when unrtf is not installed.
+std::optional<std::vector<Paragraph>> readBackWithUnrtf(const QString& fileName)
+{
+    const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+    if (unrtf.isEmpty())
+        return std::nullopt;
+    QProcess process;
+    process.start(unrtf, {QStringLiteral("--html"), fileName});
+    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QString html = QString::fromUtf8(process.readAllStandardOutput());
+    // Not <body>: a document without text has none. The head holds only tags.
+    const qsizetype start = html.indexOf(QStringLiteral("<html>"));
+    const qsizetype end = html.indexOf(QStringLiteral("</body>"));
+    EXPECT_TRUE(start >= 0 && end > start) << html.toStdString();
+    EXPECT_EQ(html.count(QStringLiteral("face=")), html.count(QStringLiteral("face=\"Comic Sans MS\"")));
+
+    std::vector<Paragraph> paragraphs;
+    Paragraph paragraph;
+    int size = 0;
+    Colour colour = Colour::Default;
+    QString text; // UTF-16, so the two halves of a surrogate pair come together
+    const auto endRun = [&] {
+        if (!text.isEmpty())
+            paragraph.runs.back().text = text.toStdString();
+        text.clear();
+    };
+    const auto addText = [&](const QString& more) {
+        if (paragraph.runs.empty() || paragraph.runs.back().size != size ||
+            paragraph.runs.back().colour != colour) {
+            endRun();
+            paragraph.runs.push_back(TextRun{{}, size, colour});
+        }
+        text += more;
+    };
+    static const QRegularExpression attribute(QStringLiteral("(\\w+)=\"([^\"]*)\""));
+    for (qsizetype i = html.indexOf(u'>', start) + 1; i < end;) {
+        const QChar c = html[i];
+        if (c == u'<') {
+            const qsizetype close = html.indexOf(u'>', i);
+            const QString tag = html.mid(i + 1, close - i - 1);
+            i = close + 1;
+            if (tag == u"br") {
+                endRun();
+                paragraph.size = size;
+                paragraph.colour = colour;
+                paragraphs.push_back(std::move(paragraph));
+                paragraph = {};
+            }
+            for (const auto& match : attribute.globalMatch(tag)) {
+                const QString value = match.captured(2);
+                if (match.captured(1) == u"size")
+                    size = std::array{0, 8, 10, 12, 14, 18, 24, 36}.at(value.toUInt());
+                else if (match.captured(1) == u"style" && value.startsWith(u"font-size:"))
+                    size = value.mid(10).chopped(2).toInt();
+                else if (match.captured(1) == u"color")
+                    colour = value == u"#ff0000"   ? Colour::Red
+                             : value == u"#0000ff" ? Colour::Blue
+                                                   : Colour::Black;
+            }
+        } else if (c == u'&') {
+            const qsizetype semicolon = html.indexOf(u';', i);
+            const QString entity = html.mid(i + 1, semicolon - i - 1);
+            i = semicolon + 1;
+            if (entity.startsWith(u'#'))
+                addText(QString(QChar(char16_t(entity.mid(1).toUInt()))));
+            else // a named entity, as any HTML reader knows them
+                addText(QTextDocumentFragment::fromHtml(u'&' + entity + u';').toRawText());
+        } else {
+            ++i;
+            if (c != u'\n')
+                addText(QString(c));
+        }
+    }
+    EXPECT_TRUE(paragraph.runs.empty()) << "text after the last paragraph";
+    return paragraphs;
+}
+
+// What unrtf shows of the paragraphs.
+std::vector<Paragraph> asShown(std::vector<Paragraph> paragraphs)
+{
+    const auto shown = [](Colour colour) { return colour == Colour::Default ? Colour::Black : colour; };
+    static const QRegularExpression blanks(QStringLiteral(" {2,}"));
+    for (Paragraph& paragraph : paragraphs) {
+        paragraph.colour = shown(paragraph.colour);
+        for (TextRun& run : paragraph.runs) {
+            run.colour = shown(run.colour);
+            run.text = QString::fromStdString(run.text).replace(blanks, QStringLiteral(" ")).toStdString();
+        }
+    }
+    return paragraphs;
+}
+
+constexpr const char* kInstallUnrtf = "unrtf is not installed (Debian package unrtf): the saved file "
+                                      "was not read back by another RTF reader";
+
+TEST(SaveList, CompletesTheNameUnlessItHoldsDotRtfAnywhere)
+{
+    const struct {
+        const char* chosen;
+        const char* saved;
+    } cases[] = {
+        {"/home/gm/list", "/home/gm/list.rtf"},
+        {"/home/gm/list.rtf", "/home/gm/list.rtf"},
+        {"/home/gm/list.RTF", "/home/gm/list.RTF.rtf"},
+        {"/home/gm/list.Rtf", "/home/gm/list.Rtf.rtf"},
+        {"/home/gm/list.txt", "/home/gm/list.txt.rtf"},
+        {"/home/gm/old.rtf files/list", "/home/gm/old.rtf files/list"},
+        {"/home/gm/list.rtfx", "/home/gm/list.rtfx"},
+        {"/home/gm/list.rt", "/home/gm/list.rt.rtf"},
+        {"/home/gm/list rtf", "/home/gm/list rtf.rtf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(completedRtfName(QString::fromUtf8(c.chosen)).toStdString(), c.saved) << c.chosen;
+}
+
+TEST(SaveList, AGeneratedListSavesExactlyAsTheLinesOfTheSameRun)
+{
+    // The command line writes the RTF of the run's lines; the window must write the same bytes.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const struct {
+        const char* name;
+        Generator run;
+    } cases[] = {
+        {"pickpockets", pickpockets("60")},
+        {"street scenes by day", streetScenes("8", core::TimeOfDay::Midday)},
+        {"street scenes at the witching hour", streetScenes("30", core::TimeOfDay::WitchingHour)},
+    };
+    for (const auto& c : cases) {
+        Pane pane;
+        generate(pane, c.run, 7);
+        const std::vector<Paragraph> expected = paragraphsOfRun(c.run, 7);
+        ASSERT_GT(expected.size(), 5u);
+        EXPECT_EQ(paragraphsOf(pane.text()), expected) << c.name;
+        const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
+        saveRtf(pane.text(), fileName);
+        EXPECT_EQ(contentsOf(fileName).toStdString(), core::toRtf(expected)) << c.name;
+    }
+}
+
+TEST(SaveList, TypedTextIsSavedWithTheListAndReadsBackTheSame)
+{
+    Pane pane;
+    generate(pane, pickpockets("2"), 11);
+    std::vector<Paragraph> expected = paragraphsOfRun(pickpockets("2"), 11);
+    ASSERT_FALSE(expected.empty());
+
+    // Typed into the heading, the text takes the heading's size; typed after the last line
+    // break, it makes a paragraph of the last line's format.
+    pane.edit.setFocus();
+    pane.edit.moveCursor(QTextCursor::Start);
+    const QString before = QString::fromUtf8("Caf\xc3\xa9 \xc3\x86r\xc3\xb8 {\xe2\x82\xac"
+                                             "5} \\ ");
+    type(pane.edit, before);
+    pane.edit.moveCursor(QTextCursor::End);
+    const QString after = QString::fromUtf8("\xe4\xb8\xad\xe6\x96\x87 \xe2\x88\x91 \xf0\x9f\x98\x80 & <ok>");
+    type(pane.edit, after);
+    TextRun& heading = expected.front().runs.front();
+    heading.text = before.toStdString() + heading.text;
+    const Paragraph& last = expected.back();
+    expected.push_back(
+        Paragraph{{TextRun{after.toStdString(), last.size, last.colour}}, last.size, last.colour});
+    ASSERT_EQ(paragraphsOf(pane.text()), expected) << "the pane did not take the typing as expected";
+
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("typed.rtf"));
+    saveRtf(pane.text(), fileName);
+    const auto readBack = readBackWithUnrtf(fileName);
+    if (!readBack)
+        GTEST_SKIP() << kInstallUnrtf;
+    EXPECT_EQ(*readBack, asShown(expected));
+}
+
+TEST(SaveList, AnEmptyPaneReplacesAnOldFileWithARtfFileWithoutText)
+{
+    Pane pane;
+    EXPECT_TRUE(paragraphsOf(pane.text()).empty());
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
+    writeFile(fileName, "an older list");
+    saveRtf(pane.text(), fileName);
+    EXPECT_EQ(contentsOf(fileName).toStdString(), core::toRtf({}));
+    const auto readBack = readBackWithUnrtf(fileName);
+    if (!readBack)
+        GTEST_SKIP() << kInstallUnrtf;
+    EXPECT_TRUE(readBack->empty());
+}
+
+TEST(SaveList, AFolderThatDoesNotExistIsReportedAndNothingIsWritten)
+{
+    Pane pane;
+    generate(pane, pickpockets("1"), 3);
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("missing/list.rtf"));
+    try {
+        saveRtf(pane.text(), fileName);
+        FAIL() << "saved into a folder that does not exist";
+    } catch (const core::Error& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot create file " + fileName.toStdString());
+    }
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+// Lets files grow only to a few kilobytes, as a full disk would, for as long as it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_handler)(int) = SIG_DFL;
+    bool m_set = false;
+};
+
+TEST(SaveList, AWriteThatStopsPartWayIsReportedAndLeavesTheOldFileWhole)
+{
+    Pane pane;
+    generate(pane, pickpockets("3000"), 5); // far more RTF than the limit lets through
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
+    const QByteArray old = "{\\rtf1 the list saved last time}";
+    writeFile(fileName, old);
+    {
+        const FileSizeLimit limit(8192);
+        ASSERT_TRUE(limit.set());
+        try {
+            saveRtf(pane.text(), fileName);
+            ADD_FAILURE() << "a save that could not be written was taken as done";
+        } catch (const core::Error& error) {
+            EXPECT_STREQ(error.what(), "Failed to Save Stream");
+        }
+    }
+    EXPECT_EQ(contentsOf(fileName).toStdString(), old.toStdString());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.rtf"})
+        << "the unfinished file was left behind";
+}
+
+} // namespace
