@@ -1,0 +1,36 @@
+// vellmarch-roll's streaming: street scenes as text into a sink that keeps nothing.
+
+#include "roll/Roll.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+class NullSink final : public roll::Sink {
+public:
+    void write(std::string_view bytes) override
+    {
+        m_lines += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    }
+    std::size_t lines() const { return m_lines; }
+
+private:
+    std::size_t m_lines = 0;
+};
+
+} // namespace
+
+static void BM_RollStreamToNull(benchmark::State& state)
+{
+    roll::Options options;
+    options.list = roll::List::Scenes;
+    options.settings.streetScenesText = "20000";
+    NullSink sink;
+    std::uint64_t seed = 1;
+    for (auto _ : state)
+        roll::writeList(options, seed++, sink);
+    state.SetItemsProcessed(static_cast<std::int64_t>(sink.lines()));
+}
+BENCHMARK(BM_RollStreamToNull)->Unit(benchmark::kMillisecond);

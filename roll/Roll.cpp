@@ -1,0 +1,281 @@
+#include "roll/Roll.h"
+
+#include "app/core/Dice.h"
+#include "app/core/Error.h"
+#include "pickpocket/PickpocketRun.h"
+#include "roll/AtomicFile.h"
+#include "roll/RtfDocument.h"
+#include "roll/StreamDocuments.h"
+#include "streetscene/StreetSceneRun.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace roll {
+
+namespace {
+
+constexpr std::string_view kProgram = "vellmarch-roll";
+constexpr std::string_view kVersion = "1.0.0";
+
+template <typename T> using Choices = std::vector<std::pair<std::string_view, T>>;
+
+const Choices<core::Ward> kWards = {
+    {"north", core::Ward::North},        {"sea", core::Ward::Sea},           {"dock", core::Ward::Dock},
+    {"trades", core::Ward::Trades},      {"southern", core::Ward::Southern}, {"castle", core::Ward::Castle},
+    {"dead", core::Ward::CityOfTheDead},
+};
+const Choices<core::TimeOfDay> kTimes = {
+    {"morning", core::TimeOfDay::Morning},       {"midday", core::TimeOfDay::Midday},
+    {"evening", core::TimeOfDay::Evening},       {"night", core::TimeOfDay::Night},
+    {"witching", core::TimeOfDay::WitchingHour},
+};
+const Choices<core::Season> kSeasons = {
+    {"winter", core::Season::Winter},
+    {"spring", core::Season::Spring},
+    {"summer", core::Season::Summer},
+    {"autumn", core::Season::Autumn},
+};
+const Choices<Format> kFormats = {
+    {"text", Format::Text}, {"markdown", Format::Markdown}, {"rtf", Format::Rtf}};
+const Choices<List> kLists = {{"pockets", List::Pockets}, {"scenes", List::Scenes}};
+
+std::string lowered(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
+    return out;
+}
+
+template <typename T> std::string accepted(const Choices<T>& choices)
+{
+    std::string list;
+    for (const auto& [name, value] : choices) {
+        if (!list.empty())
+            list += ", ";
+        list += name;
+    }
+    return list;
+}
+
+template <typename T> T choose(const Choices<T>& choices, std::string_view what, std::string_view word)
+{
+    const std::string key = lowered(word);
+    for (const auto& [name, value] : choices)
+        if (name == key)
+            return value;
+    throw UsageError("unknown " + std::string(what) + " '" + std::string(word) +
+                     "' (accepted: " + accepted(choices) + ")");
+}
+
+std::uint64_t parseSeed(std::string_view word)
+{
+    constexpr std::uint64_t kMax = ~std::uint64_t{0};
+    std::uint64_t value = 0;
+    bool ok = !word.empty() && word.size() <= 20;
+    for (char c : word) {
+        if (!ok || c < '0' || c > '9') {
+            ok = false;
+            break;
+        }
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (kMax - digit) / 10) {
+            ok = false;
+            break;
+        }
+        value = value * 10 + digit;
+    }
+    if (!ok)
+        throw UsageError("bad seed '" + std::string(word) +
+                         "' (accepted: a whole number from 0 to 18446744073709551615)");
+    return value;
+}
+
+const std::vector<std::string_view>& optionsFor(List list)
+{
+    static const std::vector<std::string_view> pockets = {"--ward", "--count", "--seed", "--format",
+                                                          "--output"};
+    static const std::vector<std::string_view> scenes = {"--ward",  "--time", "--season", "--add-one",
+                                                         "--count", "--seed", "--format", "--output"};
+    return list == List::Pockets ? pockets : scenes;
+}
+
+std::string acceptedOptions(List list)
+{
+    std::string text;
+    for (std::string_view option : optionsFor(list)) {
+        if (!text.empty())
+            text += ", ";
+        text += option;
+    }
+    return text + ", --help, --version";
+}
+
+} // namespace
+
+std::string usage()
+{
+    return "Usage:\n"
+           "  vellmarch-roll pockets [--ward W] [--count TEXT] [--seed N] [--format F] [--output FILE]\n"
+           "  vellmarch-roll scenes  [--ward W] [--time T] [--season S] [--add-one] [--count TEXT]\n"
+           "                         [--seed N] [--format F] [--output FILE]\n"
+           "\n"
+           "Rolls the Vellmarch Events Generator's pickpocket lists or street scenes.\n"
+           "\n"
+           "  --ward W       north, sea, dock, trades, southern, castle, dead (default north)\n"
+           "  --time T       morning, midday, evening, night, witching (default morning)\n"
+           "  --season S     winter, spring, summer, autumn (default winter)\n"
+           "  --add-one      one more element in every street scene\n"
+           "  --count TEXT   how many lists or scenes, read as the window program reads it (default 5)\n"
+           "  --seed N       roll exactly this list again (0 to 18446744073709551615); without it the\n"
+           "                 seed comes from the clock and is printed to standard error\n"
+           "  --format F     text, markdown or rtf (default text)\n"
+           "  --output FILE  write the list to FILE instead of standard output\n"
+           "  --help         this text\n"
+           "  --version      the version\n";
+}
+
+Options parseArguments(const std::vector<std::string>& arguments)
+{
+    Options options;
+    if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end() ||
+        std::find(arguments.begin(), arguments.end(), "-h") != arguments.end()) {
+        options.help = true;
+        return options;
+    }
+    if (std::find(arguments.begin(), arguments.end(), "--version") != arguments.end()) {
+        options.version = true;
+        return options;
+    }
+    if (arguments.empty())
+        throw UsageError("missing command (accepted: pockets, scenes)");
+    options.list = choose(kLists, "command", arguments.front());
+
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        std::string_view word = arguments[i];
+        std::string name(word);
+        std::optional<std::string> value;
+        if (const auto equals = word.find('='); word.starts_with("--") && equals != std::string_view::npos) {
+            name = std::string(word.substr(0, equals));
+            value = std::string(word.substr(equals + 1));
+        }
+        const auto& allowed = optionsFor(options.list);
+        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+            const bool known = std::find(optionsFor(List::Scenes).begin(), optionsFor(List::Scenes).end(),
+                                         name) != optionsFor(List::Scenes).end();
+            throw UsageError((known ? "option '" + name + "' is not for " + std::string(arguments.front())
+                                    : "unknown option '" + name + "'") +
+                             " (accepted: " + acceptedOptions(options.list) + ")");
+        }
+        if (name == "--add-one") {
+            if (value)
+                throw UsageError("option '--add-one' takes no value");
+            options.settings.addOneItem = true;
+            continue;
+        }
+        if (!value) {
+            if (i + 1 >= arguments.size())
+                throw UsageError("option '" + name + "' needs a value");
+            value = arguments[++i];
+        }
+        if (name == "--ward") {
+            options.settings.pickpocketWard = options.settings.sceneWard = choose(kWards, "ward", *value);
+        } else if (name == "--time") {
+            options.settings.timeOfDay = choose(kTimes, "time", *value);
+        } else if (name == "--season") {
+            options.settings.season = choose(kSeasons, "season", *value);
+        } else if (name == "--count") {
+            options.settings.pocketListsText = options.settings.streetScenesText = *value;
+        } else if (name == "--seed") {
+            options.seed = parseSeed(*value);
+        } else if (name == "--format") {
+            options.format = choose(kFormats, "format", *value);
+        } else if (name == "--output") {
+            options.output = *value;
+        }
+    }
+    return options;
+}
+
+void writeList(const Options& options, std::uint64_t seed, Sink& sink)
+{
+    std::unique_ptr<core::OutputDocument> document;
+    RtfDocument* rtf = nullptr;
+    switch (options.format) {
+    case Format::Text:
+        document = std::make_unique<TextDocument>(sink);
+        break;
+    case Format::Markdown:
+        document = std::make_unique<MarkdownDocument>(sink);
+        break;
+    case Format::Rtf: {
+        auto made = std::make_unique<RtfDocument>(sink);
+        rtf = made.get();
+        document = std::move(made);
+        break;
+    }
+    }
+    core::SeededDice dice(seed);
+    if (options.list == List::Pockets)
+        pickpocket::run(*document, options.settings, dice);
+    else
+        streetscene::run(*document, options.settings, dice);
+    if (rtf)
+        rtf->finish();
+    sink.flush();
+}
+
+int rollMain(const std::vector<std::string>& arguments, Sink& standardOutput, Sink& standardError)
+{
+    auto complain = [&](std::string_view message) {
+        standardError.write(std::string(kProgram) + ": " + std::string(message) + "\n");
+        standardError.flush();
+    };
+    Options options;
+    try {
+        options = parseArguments(arguments);
+    } catch (const UsageError& error) {
+        complain(error.what());
+        return 2;
+    }
+    if (options.help) {
+        standardOutput.write(usage());
+        standardOutput.flush();
+        return 0;
+    }
+    if (options.version) {
+        standardOutput.write(std::string(kProgram) + " " + std::string(kVersion) + "\n");
+        standardOutput.flush();
+        return 0;
+    }
+
+    try {
+        // A refused count is reported before anything is written, so no half list is left.
+        const std::string& count = options.list == List::Pockets ? options.settings.pocketListsText
+                                                                 : options.settings.streetScenesText;
+        core::convertCount(count);
+
+        const std::uint64_t seed = options.seed ? *options.seed : core::clockSeed();
+        if (!options.seed) {
+            standardError.write("seed: " + std::to_string(seed) + "\n");
+            standardError.flush();
+        }
+        if (options.output) {
+            AtomicFile file(*options.output);
+            writeList(options, seed, file.sink());
+            file.commit();
+        } else {
+            writeList(options, seed, standardOutput);
+        }
+    } catch (const core::Error& error) {
+        complain(core::reportText(error.what()));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace roll

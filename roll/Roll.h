@@ -1,0 +1,49 @@
+#pragma once
+
+// vellmarch-roll: the window program's lists from the command line, repeatable by seed.
+//
+//   vellmarch-roll pockets [--ward W] [--count TEXT] [--seed N] [--format F] [--output FILE]
+//   vellmarch-roll scenes  [--ward W] [--time T] [--season S] [--add-one] [--count TEXT]
+//                          [--seed N] [--format F] [--output FILE]
+
+#include "app/core/Settings.h"
+#include "roll/Sink.h"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace roll {
+
+enum class List { Pockets, Scenes };
+enum class Format { Text, Markdown, Rtf };
+
+struct Options {
+    List list = List::Pockets;
+    core::Settings settings;
+    std::optional<std::uint64_t> seed;
+    Format format = Format::Text;
+    std::optional<std::string> output;
+    bool help = false;
+    bool version = false;
+};
+
+// A command line that cannot be understood: exit status 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+Options parseArguments(const std::vector<std::string>& arguments);
+
+std::string usage();
+
+// The whole program: arguments without the program name; returns the exit status.
+int rollMain(const std::vector<std::string>& arguments, Sink& standardOutput, Sink& standardError);
+
+// Writes one list as the options ask into the sink, with these dice.
+void writeList(const Options& options, std::uint64_t seed, Sink& sink);
+
+} // namespace roll

@@ -1,0 +1,28 @@
+#pragma once
+
+// The list streamed as Rich Text, paragraph by paragraph, through the same writer as the
+// window's "Save Current List", so the same list gives the same bytes.
+
+#include "app/core/OutputDocument.h"
+#include "app/core/RtfWriter.h"
+#include "roll/Sink.h"
+
+namespace roll {
+
+class RtfDocument final : public core::OutputDocument {
+public:
+    explicit RtfDocument(Sink& sink);
+
+    void clear() override { resetFormat(); }
+    void appendText(std::string_view text) override;
+    void appendLine(std::string_view text) override;
+
+    // Closes the document; without it the file is not complete Rich Text.
+    void finish() { m_writer.finish(); }
+
+private:
+    core::RtfWriter m_writer;
+    bool m_open = false;
+};
+
+} // namespace roll
