@@ -115,6 +115,7 @@ void PaneDocument::flush()
         m_pane.setDocument(document);
         if (ours)
             delete old;
+        new GeneratedList(*document, std::move(m_pieces));
         m_fresh = false;
     } else if (!m_pieces.empty()) {
         QTextDocument* document = m_pane.document();

@@ -6,6 +6,7 @@
 // in one edit pass by flush(). The pane is bounded: an append past its capacity is refused
 // with an error, and what was appended before it stays.
 
+#include "app/GeneratedList.h"
 #include "app/core/OutputDocument.h"
 
 #include <QTextCharFormat>
@@ -34,11 +35,7 @@ public:
     static QTextCharFormat charFormat(int size, core::Colour colour);
 
 private:
-    struct Piece {
-        int size;
-        core::Colour colour;
-        std::string text; // whole lines, each ended by '\n'
-    };
+    using Piece = GeneratedList::Piece;
 
     void reserveRoom(std::size_t more);
     void write(QTextDocument& document) const;

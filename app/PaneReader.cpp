@@ -1,5 +1,7 @@
 #include "app/PaneReader.h"
 
+#include "app/GeneratedList.h"
+
 #include <QBrush>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -117,7 +119,7 @@ void appendUtf8(std::string& out, QStringView text)
 
 } // namespace
 
-void forEachParagraph(const QTextDocument& pane, const std::function<void(const core::Paragraph&)>& visit)
+void readParagraphs(const QTextDocument& pane, const std::function<void(const core::Paragraph&)>& visit)
 {
     Formats formats(pane);
     const QString text = pane.toRawText(); // one pass, rather than a copy per fragment
@@ -158,6 +160,14 @@ void forEachParagraph(const QTextDocument& pane, const std::function<void(const 
         visit(paragraph);
         block = next;
     }
+}
+
+void forEachParagraph(const QTextDocument& pane, const std::function<void(const core::Paragraph&)>& visit)
+{
+    if (const GeneratedList* list = GeneratedList::of(pane))
+        list->forEachParagraph(visit);
+    else
+        readParagraphs(pane, visit);
 }
 
 std::vector<core::Paragraph> paragraphsOf(const QTextDocument& pane)

@@ -12,7 +12,12 @@
 class QTextDocument;
 
 // Every paragraph but the empty one the pane always ends with (it holds no line): an empty
-// pane has none. The paragraph handed over is reused for the next one.
+// pane has none. The paragraph handed over is reused for the next one. A list not changed
+// since it was generated is read from what was written (see GeneratedList), which gives the
+// same paragraphs faster.
 void forEachParagraph(const QTextDocument& pane, const std::function<void(const core::Paragraph&)>& visit);
+
+// The same, always read from the document itself.
+void readParagraphs(const QTextDocument& pane, const std::function<void(const core::Paragraph&)>& visit);
 
 std::vector<core::Paragraph> paragraphsOf(const QTextDocument& pane);

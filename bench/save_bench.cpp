@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <benchmark/benchmark.h>
@@ -49,6 +50,19 @@ qint64 fileSize(const QString& fileName)
 void BM_SaveRtf(benchmark::State& state)
 {
     Pane pane;
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
+    for (auto _ : state)
+        saveRtf(*pane.edit.document(), fileName);
+    state.SetBytesProcessed(state.iterations() * fileSize(fileName));
+    state.counters["lines"] = pane.edit.document()->blockCount() - 1;
+}
+
+// The same list after the user typed into it: read back from the pane's document itself.
+void BM_SaveRtfEdited(benchmark::State& state)
+{
+    Pane pane;
+    QTextCursor(pane.edit.document()).insertText(QStringLiteral("Notes: "));
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
     for (auto _ : state)
@@ -101,5 +115,6 @@ void BM_RtfWriter(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_SaveRtf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRtfEdited)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePlainTextFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfWriter)->Unit(benchmark::kMillisecond);
