@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 #include "ui_Unit1.h"
 
+#include "app/FormLook.h"
 #include "app/Application.h"
 #include "app/HelpViewer.h"
 #include "app/PrintList.h"
@@ -16,7 +17,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QPrintDialog>
-#include <QScreen>
 #include <QWindow>
 
 #include <exception>
@@ -77,11 +77,7 @@ void TForm1::showEvent(QShowEvent* event)
         const QMargins frame = window->frameMargins();
         resize(kOuterSize.shrunkBy(frame));
     }
-    if (const QScreen* screen = this->screen()) {
-        QRect outer = frameGeometry();
-        outer.moveCenter(screen->availableGeometry().center());
-        move(outer.topLeft());
-    }
+    centreOnScreen(*this);
 }
 
 core::Settings TForm1::settings() const

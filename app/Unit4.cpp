@@ -1,12 +1,13 @@
 #include "app/Unit4.h"
 #include "ui_Unit4.h"
 
+#include "app/FormLook.h"
+
 #include <QIcon>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QScreen>
 
 #include <array>
 #include <limits>
@@ -51,17 +52,13 @@ Value chosen(const std::array<std::pair<const QRadioButton*, Value>, N>& group)
 TfrmConfig::TfrmConfig(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmConfig>())
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(kClientSize);
+    setFixedDialogFrame(*this, kClientSize);
 
     ui->BitBtn1->setIcon(tickIcon());
     connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
-    for (QLabel* hint : {ui->Label14, ui->Label15, ui->Label5, ui->Label4, ui->Label8, ui->Label10}) {
-        QPalette palette = hint->palette();
-        palette.setColor(QPalette::WindowText, Qt::red);
-        hint->setPalette(palette);
-    }
+    for (QLabel* hint : {ui->Label14, ui->Label15, ui->Label5, ui->Label4, ui->Label8, ui->Label10})
+        setTextColour(*hint, Qt::red);
     // These two labels take the size of their text.
     ui->Label13->adjustSize();
     ui->Label12->adjustSize();
@@ -155,11 +152,7 @@ core::Settings TfrmConfig::settings() const
 void TfrmConfig::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* screen = this->screen()) {
-        QRect outer = frameGeometry();
-        outer.moveCenter(screen->availableGeometry().center());
-        move(outer.topLeft());
-    }
+    centreOnScreen(*this);
 }
 
 void TfrmConfig::keyPressEvent(QKeyEvent* event)
