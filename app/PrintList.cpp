@@ -8,7 +8,10 @@
 #include <QPrinter>
 #include <QTextDocument>
 
+#include <cups/cups.h>
+
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -23,6 +26,23 @@ std::string printerText(const QPrinter& printer)
 [[noreturn]] void fail(const QPrinter& printer, const std::string& what)
 {
     throw core::Error("Cannot print on " + printerText(printer) + ": " + what);
+}
+
+// Qt hands a job to the printing system without asking whether the queue takes jobs, so a
+// queue that refuses them would lose the list while the program reported nothing.
+bool refusesJobs(const QPrinter& printer)
+{
+    if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
+        return false;
+    cups_dest_t* destination =
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.printerName().toUtf8().constData(), nullptr);
+    if (!destination)
+        return false; // not a queue of the printing system: Qt reports what goes wrong with it
+    const char* accepting =
+        cupsGetOption("printer-is-accepting-jobs", destination->num_options, destination->options);
+    const bool refuses = accepting && std::strcmp(accepting, "false") == 0;
+    cupsFreeDests(1, destination);
+    return refuses;
 }
 
 } // namespace
@@ -45,6 +65,8 @@ void printDocument(const QTextDocument& pane, QPrinter& printer)
 {
     if (!printer.isValid())
         fail(printer, "the printer is not available");
+    if (refusesJobs(printer))
+        fail(printer, "the printer is not accepting jobs");
 
     printer.setDocName(QString());
     printer.setPrintRange(QPrinter::AllPages);

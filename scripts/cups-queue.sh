@@ -8,6 +8,7 @@
 set -euo pipefail
 
 QUEUE=VellmarchPDF
+REFUSING=VellmarchRefusing
 INSTANCE=vellmarch
 OUT_DIR=/var/spool/cups-pdf/vellmarch
 CONF=/etc/cups/cups-pdf-$INSTANCE.conf
@@ -28,7 +29,7 @@ as_root() {
     fi
 }
 
-for tool in cupsd lpadmin lpstat lpoptions cupsenable cupsaccept; do
+for tool in cupsd lpadmin lpstat lpoptions cupsenable cupsaccept cupsreject; do
     command -v "$tool" >/dev/null || fail "'$tool' is missing: install the Debian packages cups cups-client cups-bsd"
 done
 [ -e "$BACKEND" ] || fail "the cups-pdf backend is missing: install the Debian package printer-driver-cups-pdf"
@@ -73,29 +74,44 @@ queue_ready() {
 
 scheduler_running || start_scheduler
 
+# The cups-pdf printer model.
+model() {
+    local ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+    if [ -f "$ppd" ]; then
+        echo -P "$ppd"
+    else
+        local name
+        name="$(lpinfo -m 2>/dev/null | awk 'tolower($1) ~ /cups-pdf/ { print $1; exit }')"
+        [ -n "$name" ] || fail "no cups-pdf printer model found (lpinfo -m)"
+        echo -m "$name"
+    fi
+}
+
 if ! queue_ready; then
     desired_conf | as_root tee "$CONF" >/dev/null
     # Shared by every user who prints to the queue, like /tmp: each PDF belongs to its user.
     as_root mkdir -p "$OUT_DIR"
     as_root chmod 1777 "$OUT_DIR"
 
-    ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
-    if [ -f "$ppd" ]; then
-        model=(-P "$ppd")
-    else
-        name="$(lpinfo -m 2>/dev/null | awk 'tolower($1) ~ /cups-pdf/ { print $1; exit }')"
-        [ -n "$name" ] || fail "no cups-pdf printer model found (lpinfo -m)"
-        model=(-m "$name")
-    fi
     # Rendered through Cairo, the text of the PDFs can be read back (Ghostscript loses it);
     # not shared on the network. lpadmin warns that printer drivers are deprecated; the
     # queue works all the same.
+    read -r -a model <<<"$(model)"
     as_root lpadmin -p "$QUEUE" -E -v "cups-pdf:/$INSTANCE" "${model[@]}" \
         -D "Vellmarch test PDF printer" -o pdftops-renderer-default=pdftocairo \
         -o printer-is-shared=false 2>/dev/null || fail "lpadmin could not add the queue $QUEUE"
     as_root cupsenable "$QUEUE"
     as_root cupsaccept "$QUEUE"
     queue_ready || fail "the queue $QUEUE is not ready"
+fi
+
+# A second queue that refuses every job, for the test that such a refusal is reported.
+if ! lpstat -a "$REFUSING" 2>/dev/null | grep -q "not accepting"; then
+    read -r -a model <<<"$(model)"
+    as_root lpadmin -p "$REFUSING" -E -v "cups-pdf:/$INSTANCE" "${model[@]}" \
+        -D "Vellmarch test printer refusing jobs" -o printer-is-shared=false 2>/dev/null ||
+        fail "lpadmin could not add the queue $REFUSING"
+    as_root cupsreject "$REFUSING"
 fi
 
 echo "Print queue $QUEUE is ready; its PDFs land in $OUT_DIR"

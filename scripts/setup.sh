@@ -9,7 +9,7 @@ VELLMARCH_PACKAGES=(
     qt6-base-dev libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-comic-neue fonts-dejavu-core
-    cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils unrtf
+    libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils unrtf
 )
 
 as_root() {

@@ -400,6 +400,24 @@ protected:
     QTextDocument m_pane;
 };
 
+TEST(PrintThroughCupsRefusing, AQueueThatRefusesJobsIsAnErrorNotALostList)
+{
+    const QString refusing = QStringLiteral("VellmarchRefusing");
+    if (QPrinterInfo::printerInfo(refusing).isNull())
+        GTEST_SKIP() << "no print queue " << refusing.toStdString() << ": run scripts/cups-queue.sh";
+    QPrinter printer;
+    printer.setPrinterName(refusing);
+    QTextDocument pane;
+    pane.setPlainText(QStringLiteral("Never printed"));
+    try {
+        printDocument(pane, printer);
+        FAIL() << "a queue that refuses jobs took the list without a word";
+    } catch (const core::Error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Cannot print on \"VellmarchRefusing\": the printer is not accepting jobs");
+    }
+}
+
 TEST_F(PrintThroughCups, AnEmptyListIsOneEmptyPage)
 {
     printDocument(m_pane, m_printer);
