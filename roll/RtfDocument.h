@@ -22,7 +22,6 @@ public:
 
 private:
     core::RtfWriter m_writer;
-    bool m_open = false;
 };
 
 } // namespace roll

@@ -31,14 +31,14 @@ bool isNight(core::TimeOfDay time)
     return time == core::TimeOfDay::Night || time == core::TimeOfDay::WitchingHour;
 }
 
-int rowFor(const WardTable& /*table*/, int roll, core::TimeOfDay time)
+int rowFor(int roll, core::TimeOfDay time)
 {
     return isNight(time) ? roll + kNightShift : roll;
 }
 
 void drawElement(const WardTable& table, std::string& element, core::TimeOfDay time, core::Dice& dice)
 {
-    const int number = rowFor(table, dice.Random(table.dieSize) + 1, time);
+    const int number = rowFor(dice.Random(table.dieSize) + 1, time);
     const Row& row = table.at(number);
     element.assign(row.first);
     for (const Step& step : row.further()) {

@@ -16,7 +16,7 @@ const WardTable& wardTable(core::Ward ward);
 bool isNight(core::TimeOfDay time);
 
 // The row a roll of 1 to D names at this time of day.
-int rowFor(const WardTable& table, int roll, core::TimeOfDay time);
+int rowFor(int roll, core::TimeOfDay time);
 
 // Replaces the element text with one row of the table, composed with its detail rollers.
 void drawElement(const WardTable& table, std::string& element, core::TimeOfDay time, core::Dice& dice);

@@ -30,9 +30,7 @@ public:
 
     // The same paragraph in pieces, for a line too long to hold: paragraph() is exactly text()
     // for each run, then endParagraph() with the mark's format. A piece of text must hold
-    // whole UTF-8 characters; an empty piece writes nothing. beginParagraph() writes nothing
-    // either (the format carries on from the paragraph before) and may be left out.
-    void beginParagraph() {}
+    // whole UTF-8 characters; an empty piece writes nothing.
     void text(std::string_view utf8, int size, Colour colour);
     void endParagraph(int size, Colour colour);
 
