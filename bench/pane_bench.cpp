@@ -1,55 +1,12 @@
 // Filling the real pane through the document against the floor of loading the same text
 // with setPlainText, side by side in one process.
 
-#include "app/PaneDocument.h"
+#include "BenchPane.h"
 #include "app/core/MemoryDocument.h"
-#include "pickpocket/PickpocketRun.h"
-#include "streetscene/StreetSceneRun.h"
-
-#include <QApplication>
-#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
-#include <functional>
-
 namespace {
-
-using Generator = std::function<void(core::OutputDocument&, core::Dice&)>;
-
-Generator longPickpocketList()
-{
-    // North Ward lists average 4.5 items: 20,000 lists come to about 90,000 lines.
-    return [](core::OutputDocument& doc, core::Dice& dice) {
-        core::Settings settings;
-        settings.pocketListsText = "20000";
-        pickpocket::run(doc, settings, dice);
-    };
-}
-
-Generator longStreetSceneList()
-{
-    return [](core::OutputDocument& doc, core::Dice& dice) {
-        core::Settings settings;
-        settings.streetScenesText = "20000";
-        streetscene::run(doc, settings, dice);
-    };
-}
-
-// A pane set up like the main window's, shown on the offscreen platform.
-struct Pane {
-    QTextEdit edit;
-    Pane()
-    {
-        edit.setFont(QFont(QStringLiteral("Comic Sans MS"), 10));
-        edit.setLineWrapMode(QTextEdit::NoWrap);
-        edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        edit.resize(527, 472);
-        edit.show();
-        QApplication::processEvents();
-    }
-};
 
 void paneFill(benchmark::State& state, const Generator& generate)
 {

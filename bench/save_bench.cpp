@@ -1,11 +1,10 @@
 // Saving a long list as Rich Text from the pane, against the floor of saving the pane's
 // plain text through the same QSaveFile, side by side in one process.
 
-#include "app/PaneDocument.h"
+#include "BenchPane.h"
 #include "app/SaveList.h"
 #include "app/core/MemoryDocument.h"
 #include "app/core/RtfWriter.h"
-#include "pickpocket/PickpocketRun.h"
 
 #include <QApplication>
 #include <QSaveFile>
@@ -17,63 +16,41 @@
 
 namespace {
 
-// North Ward lists average 4.5 items: 20,000 lists come to about 90,000 lines.
-void longPickpocketList(core::OutputDocument& document)
-{
-    core::Settings settings;
-    settings.pocketListsText = "20000";
-    core::SeededDice dice(2026);
-    pickpocket::run(document, settings, dice);
-}
-
-// The main window's pane holding the list.
-struct Pane {
-    QTextEdit edit;
-    Pane()
-    {
-        edit.setFont(QFont(QStringLiteral("Comic Sans MS"), 10));
-        edit.setLineWrapMode(QTextEdit::NoWrap);
-        edit.resize(527, 472);
-        edit.show();
-        PaneDocument document(edit);
-        longPickpocketList(document);
-        document.flush();
-        QApplication::processEvents();
-    }
-};
-
 qint64 fileSize(const QString& fileName)
 {
     return QFileInfo(fileName).size();
 }
 
-void BM_SaveRtf(benchmark::State& state)
+void saveAgainAndAgain(benchmark::State& state, const Pane& pane)
 {
-    Pane pane;
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
     for (auto _ : state)
         saveRtf(*pane.edit.document(), fileName);
     state.SetBytesProcessed(state.iterations() * fileSize(fileName));
     state.counters["lines"] = pane.edit.document()->blockCount() - 1;
+}
+
+void BM_SaveRtf(benchmark::State& state)
+{
+    Pane pane;
+    pane.fill(longPickpocketList());
+    saveAgainAndAgain(state, pane);
 }
 
 // The same list after the user typed into it: read back from the pane's document itself.
 void BM_SaveRtfEdited(benchmark::State& state)
 {
     Pane pane;
+    pane.fill(longPickpocketList());
     QTextCursor(pane.edit.document()).insertText(QStringLiteral("Notes: "));
-    QTemporaryDir folder;
-    const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
-    for (auto _ : state)
-        saveRtf(*pane.edit.document(), fileName);
-    state.SetBytesProcessed(state.iterations() * fileSize(fileName));
-    state.counters["lines"] = pane.edit.document()->blockCount() - 1;
+    saveAgainAndAgain(state, pane);
 }
 
 void BM_SavePlainTextFloor(benchmark::State& state)
 {
     Pane pane;
+    pane.fill(longPickpocketList());
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("list.txt"));
     for (auto _ : state) {
@@ -96,7 +73,8 @@ void BM_SavePlainTextFloor(benchmark::State& state)
 void BM_RtfWriter(benchmark::State& state)
 {
     core::MemoryDocument memory;
-    longPickpocketList(memory);
+    core::SeededDice dice(2026);
+    longPickpocketList()(memory, dice);
     std::vector<core::Paragraph> paragraphs;
     for (const core::Line& line : memory.lines())
         paragraphs.push_back(core::paragraphOf(line));

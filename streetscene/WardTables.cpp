@@ -4,28 +4,6 @@
 
 namespace streetscene {
 
-const WardTable& wardTable(core::Ward ward)
-{
-    using core::Ward;
-    switch (ward) {
-    case Ward::Castle:
-        return kCastleTable;
-    case Ward::Dock:
-        return kDockTable;
-    case Ward::CityOfTheDead:
-        return kCityTable;
-    case Ward::North:
-        return kNorthTable;
-    case Ward::Sea:
-        return kSeaTable;
-    case Ward::Southern:
-        return kSouthTable;
-    case Ward::Trades:
-        return kTradesTable;
-    }
-    return kNorthTable;
-}
-
 bool isNight(core::TimeOfDay time)
 {
     return time == core::TimeOfDay::Night || time == core::TimeOfDay::WitchingHour;
@@ -107,26 +85,44 @@ void SSTrades(std::string& element, const core::Settings& settings, core::Dice& 
 
 namespace streetscene {
 
+namespace {
+
+struct WardEntry {
+    const WardTable& table;
+    WardOperation operation;
+};
+
+WardEntry wardOf(core::Ward ward)
+{
+    switch (ward) {
+    case core::Ward::Castle:
+        return {kCastleTable, SSCastle};
+    case core::Ward::Dock:
+        return {kDockTable, SSDock};
+    case core::Ward::CityOfTheDead:
+        return {kCityTable, SSCity};
+    case core::Ward::North:
+        return {kNorthTable, SSNorth};
+    case core::Ward::Sea:
+        return {kSeaTable, SSSea};
+    case core::Ward::Southern:
+        return {kSouthTable, SSSouth};
+    case core::Ward::Trades:
+        return {kTradesTable, SSTrades};
+    }
+    return {kNorthTable, SSNorth};
+}
+
+} // namespace
+
+const WardTable& wardTable(core::Ward ward)
+{
+    return wardOf(ward).table;
+}
+
 WardOperation wardOperation(core::Ward ward)
 {
-    using core::Ward;
-    switch (ward) {
-    case Ward::Castle:
-        return SSCastle;
-    case Ward::Dock:
-        return SSDock;
-    case Ward::CityOfTheDead:
-        return SSCity;
-    case Ward::North:
-        return SSNorth;
-    case Ward::Sea:
-        return SSSea;
-    case Ward::Southern:
-        return SSSouth;
-    case Ward::Trades:
-        return SSTrades;
-    }
-    return SSNorth;
+    return wardOf(ward).operation;
 }
 
 } // namespace streetscene
