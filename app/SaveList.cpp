@@ -2,9 +2,12 @@
 
 #include "app/PaneReader.h"
 #include "app/core/Error.h"
+#include "app/core/OutputFile.h"
 #include "app/core/RtfWriter.h"
 
-#include <QSaveFile>
+#include <QFile>
+
+#include <cerrno>
 
 QString completedRtfName(const QString& chosen)
 {
@@ -15,17 +18,18 @@ QString completedRtfName(const QString& chosen)
 
 void saveRtf(const QTextDocument& pane, const QString& fileName)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw core::Error("Cannot create file " + fileName.toStdString());
-    const auto failed = [] { return core::Error("Failed to Save Stream"); };
-    // On a throw the unfinished file is dropped with `file`; the old one is never touched.
-    core::RtfWriter writer([&file, &failed](std::string_view bytes) {
-        if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
-            throw failed();
-    });
-    forEachParagraph(pane, [&writer](const core::Paragraph& paragraph) { writer.paragraph(paragraph); });
-    writer.finish();
-    if (!file.commit())
-        throw failed();
+    // The window's own texts for the file rule's failures: a refusal for want of permission
+    // says so; any other file it cannot create reads as it always has.
+    try {
+        core::OutputFile file(QFile::encodeName(fileName).toStdString());
+        core::RtfWriter writer([&file](std::string_view bytes) { file.write(bytes); });
+        forEachParagraph(pane, [&writer](const core::Paragraph& paragraph) { writer.paragraph(paragraph); });
+        writer.finish();
+        file.commit();
+    } catch (const core::FileError& error) {
+        if (error.stage() == core::FileError::Stage::Write)
+            throw core::Error("Failed to Save Stream");
+        const bool refused = error.error() == EACCES || error.error() == EPERM;
+        throw core::Error("Cannot create file " + fileName.toStdString() + (refused ? " (Permission denied)" : ""));
+    }
 }

@@ -11,8 +11,9 @@ class QTextDocument;
 QString completedRtfName(const QString& chosen);
 
 // Writes the pane, as it stands, to fileName (already completed), replacing any file there
-// without a question. The file is written beside its old self and put in its place only when
-// whole, so a save that fails leaves the old file as it was. Throws core::Error: "Cannot
-// create file <fileName>" when it cannot be opened for writing, "Failed to Save Stream" when
-// writing stops part of the way.
+// without a question, by the one rule for output files (app/core/OutputFile.h): a regular file
+// is put in place only when whole, so a save that fails leaves the old file as it was; a link
+// is followed; a device or FIFO is written through. Throws core::Error: "Cannot create file
+// <fileName>" when it cannot be opened for writing ("... (Permission denied)" when the user
+// may not write it), "Failed to Save Stream" when writing stops part of the way.
 void saveRtf(const QTextDocument& pane, const QString& fileName);

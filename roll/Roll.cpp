@@ -2,8 +2,8 @@
 
 #include "app/core/Dice.h"
 #include "app/core/Error.h"
+#include "app/core/OutputFile.h"
 #include "pickpocket/PickpocketRun.h"
-#include "roll/AtomicFile.h"
 #include "roll/RtfDocument.h"
 #include "roll/StreamDocuments.h"
 #include "streetscene/StreetSceneRun.h"
@@ -43,6 +43,16 @@ const Choices<core::Season> kSeasons = {
 const Choices<Format> kFormats = {
     {"text", Format::Text}, {"markdown", Format::Markdown}, {"rtf", Format::Rtf}};
 const Choices<List> kLists = {{"pockets", List::Pockets}, {"scenes", List::Scenes}};
+
+// The list on its way to --output's file.
+class FileSink final : public Sink {
+public:
+    explicit FileSink(core::OutputFile& file) : m_file(file) {}
+    void write(std::string_view bytes) override { m_file.write(bytes); }
+
+private:
+    core::OutputFile& m_file;
+};
 
 std::string lowered(std::string_view text)
 {
@@ -134,7 +144,12 @@ std::string usage()
            "  --seed N       roll exactly this list again (0 to 18446744073709551615); without it the\n"
            "                 seed comes from the clock and is printed to standard error\n"
            "  --format F     text, markdown or rtf (default text)\n"
-           "  --output FILE  write the list to FILE instead of standard output\n"
+           "  --output FILE  write the list to FILE instead of standard output. A file is replaced\n"
+           "                 only once the whole list is written, keeping its permissions; a link is\n"
+           "                 followed and stays a link; a file with other hard links gets a new one,\n"
+           "                 so its other names keep the old list; a file you may not write, or one\n"
+           "                 without write permission, is left alone; a device or a pipe such as\n"
+           "                 /dev/stdout is written in place\n"
            "  --help         this text\n"
            "  --version      the version\n";
 }
@@ -195,6 +210,8 @@ Options parseArguments(const std::vector<std::string>& arguments)
         } else if (name == "--format") {
             options.format = choose(kFormats, "format", *value);
         } else if (name == "--output") {
+            if (value->empty())
+                throw UsageError("option '--output' needs a file name");
             options.output = *value;
         }
     }
@@ -265,8 +282,9 @@ int rollMain(const std::vector<std::string>& arguments, Sink& standardOutput, Si
             standardError.flush();
         }
         if (options.output) {
-            AtomicFile file(*options.output);
-            writeList(options, seed, file.sink());
+            core::OutputFile file(*options.output);
+            FileSink sink(file);
+            writeList(options, seed, sink);
             file.commit();
         } else {
             writeList(options, seed, standardOutput);

@@ -10,6 +10,7 @@ VELLMARCH_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-comic-neue fonts-dejavu-core
     libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils unrtf
+    libreoffice-writer-nogui
 )
 
 as_root() {

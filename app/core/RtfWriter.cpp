@@ -186,8 +186,11 @@ void RtfWriter::writeText(std::string_view text)
             case '\r':
                 m_buffer += "\\line ";
                 break;
+            case '\0':
+                break; // no reader keeps a NUL
             default:
-                break; // other control characters have no text form in RTF
+                writeUnicode(c); // other control characters have no RTF word, but \uN keeps them
+                break;
             }
             continue;
         }

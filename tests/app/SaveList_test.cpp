@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QRegularExpression>
@@ -27,6 +28,8 @@
 #include <functional>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace core {
 
@@ -225,6 +228,31 @@ std::vector<Paragraph> asShown(std::vector<Paragraph> paragraphs)
 constexpr const char* kInstallUnrtf = "unrtf is not installed (Debian package unrtf): the saved file "
                                       "was not read back by another RTF reader";
 
+// The text of the paragraphs as LibreOffice reads the file, one line each; nullopt when
+// LibreOffice is not installed.
+std::optional<QString> readBackWithLibreOffice(const QString& fileName)
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        return std::nullopt;
+    QTemporaryDir work; // its own profile, so runs side by side do not wait for each other
+    QProcess process;
+    process.start(office, {QStringLiteral("-env:UserInstallation=file://") + work.filePath(QStringLiteral("profile")),
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                           QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), work.path(),
+                           fileName});
+    EXPECT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QString text = QString::fromUtf8(contentsOf(work.filePath(QFileInfo(fileName).completeBaseName() +
+                                                              QStringLiteral(".txt"))));
+    if (text.startsWith(QChar(0xfeff)))
+        text.remove(0, 1);
+    return text;
+}
+
+constexpr const char* kInstallLibreOffice = "LibreOffice is not installed (Debian package "
+                                            "libreoffice-writer-nogui): the saved file was not read back by it";
+
 TEST(SaveList, CompletesTheNameUnlessItHoldsDotRtfAnywhere)
 {
     const struct {
@@ -334,6 +362,111 @@ TEST(SaveList, AFolderThatDoesNotExistIsReportedAndNothingIsWritten)
         EXPECT_EQ(std::string(error.what()), "Cannot create file " + fileName.toStdString());
     }
     EXPECT_TRUE(QDir(folder.path()).isEmpty());
+}
+
+TEST(SaveList, EveryKindOfTargetIsSavedByTheOneRuleForOutputFiles)
+{
+    Pane pane;
+    generate(pane, pickpockets("2"), 8);
+    const std::string rtf = core::toRtf(paragraphsOfRun(pickpockets("2"), 8));
+    const QByteArray old = "{\\rtf1 the list saved last time}";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto kindOf = [](const QString& name) {
+        struct stat status {};
+        return ::lstat(QFile::encodeName(name).constData(), &status) == 0 ? status.st_mode & S_IFMT : 0;
+    };
+    QByteArray fromFifo;
+    std::thread reader;
+    const struct {
+        const char* name;
+        std::function<QString()> make;
+        const char* error; // NAME for the name given; empty when the save succeeds
+        std::function<void(const QString&)> check;
+    } cases[] = {
+        {"/dev/null", [] { return QStringLiteral("/dev/null"); }, "", {}},
+        {"/dev/full", [] { return QStringLiteral("/dev/full"); }, "Failed to Save Stream", {}},
+        {"a FIFO with a reader",
+         [&] {
+             const QString fifo = folder.filePath(QStringLiteral("pipe.rtf"));
+             EXPECT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+             reader = std::thread([&fromFifo, fifo] { fromFifo = contentsOf(fifo); });
+             return fifo;
+         },
+         "",
+         [&](const QString&) {
+             reader.join();
+             EXPECT_EQ(fromFifo.toStdString(), rtf);
+         }},
+        {"a symbolic link",
+         [&] {
+             writeFile(folder.filePath(QStringLiteral("real.rtf")), old);
+             QFile::link(QStringLiteral("real.rtf"), folder.filePath(QStringLiteral("link.rtf")));
+             return folder.filePath(QStringLiteral("link.rtf"));
+         },
+         "",
+         [&](const QString&) {
+             EXPECT_EQ(contentsOf(folder.filePath(QStringLiteral("real.rtf"))).toStdString(), rtf);
+         }},
+        {"a read-only file",
+         [&] {
+             const QString name = folder.filePath(QStringLiteral("kept.rtf"));
+             writeFile(name, old);
+             QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+             return name;
+         },
+         "Cannot create file NAME (Permission denied)",
+         [&](const QString& name) { EXPECT_EQ(contentsOf(name), old); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = c.make();
+        const auto kind = kindOf(name);
+        const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        std::string error;
+        try {
+            saveRtf(pane.text(), name);
+        } catch (const core::Error& failed) {
+            error = failed.what();
+        }
+        EXPECT_EQ(QString::fromStdString(error), QString::fromUtf8(c.error).replace(QStringLiteral("NAME"), name));
+        EXPECT_EQ(kindOf(name), kind) << "the target changed its kind";
+        if (c.check)
+            c.check(name);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), before)
+            << "a temporary was left";
+    }
+}
+
+TEST(SaveList, PastedControlCharactersAreKept)
+{
+    // Every control character a paste can bring into a line, and DEL; the line breaks are
+    // paragraphs of their own and the tab has its own word (\tab).
+    QString controls;
+    for (char16_t c = 1; c < 0x20; ++c)
+        if (c != u'\n' && c != u'\r' && c != u'\t')
+            controls += QChar(c);
+    controls += QChar(0x7f);
+    Pane pane;
+    QTextCursor(pane.edit.document()).insertText(QStringLiteral("before") + controls + QStringLiteral("after"));
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("controls.rtf"));
+    saveRtf(pane.text(), fileName);
+
+    const auto byUnrtf = readBackWithUnrtf(fileName);
+    if (!byUnrtf)
+        GTEST_SKIP() << kInstallUnrtf;
+    ASSERT_EQ(byUnrtf->size(), 1u);
+    ASSERT_EQ(byUnrtf->front().runs.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(byUnrtf->front().runs.front().text),
+              QStringLiteral("before") + controls + QStringLiteral("after"));
+
+    // LibreOffice holds no C0 control character other than the tab in a document of its own,
+    // so it drops those on reading; DEL and every character around them come back.
+    const auto byLibreOffice = readBackWithLibreOffice(fileName);
+    if (!byLibreOffice)
+        GTEST_SKIP() << kInstallLibreOffice;
+    EXPECT_EQ(*byLibreOffice, QStringLiteral("before") + QChar(0x7f) + QStringLiteral("after\n"));
 }
 
 // Lets files grow only to a few kilobytes, as a full disk would, for as long as it lives.

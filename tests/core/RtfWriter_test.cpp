@@ -94,7 +94,9 @@ TEST(RtfWriter, EscapesReservedCharactersAndWritesTheRestAsUnicode)
          "up\\line down"}, // the pane's line break in a paragraph
         {"bell\x07"
          "end",
-         "bellend"}, // no text form in RTF
+         "bell\\u7\\'3fend"}, // control characters have no RTF word of their own
+        {std::string("\x01\x1f\x7f\x0b\x0c", 5), "\\u1\\'3f\\u31\\'3f\\u127\\'3f\\u11\\'3f\\u12\\'3f"},
+        {std::string("nul\0end", 7), "nulend"}, // no reader keeps a NUL
         {"bad\xff"
          "byte",
          "bad\\u-3\\'3fbyte"}, // U+FFFD for broken UTF-8

@@ -7,10 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <set>
 #include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace roll {
 namespace {
@@ -183,33 +192,314 @@ TEST(Roll, BadWordsAndRefusedCountsSayWhatIsWrong)
     EXPECT_NE(rollWith({"scenes", "--help"}).out.find("--add-one"), std::string::npos);
 }
 
-TEST(Roll, OutputReplacesAFileWholeOrLeavesItAlone)
-{
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("vellmarch-roll-test-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const auto file = folder / "list.txt";
+// A folder of its own for each test, removed with everything in it.
+class Folder {
+public:
+    explicit Folder(const char* name)
+        : m_path(std::filesystem::temp_directory_path() /
+                 (std::string("vellmarch-") + name + "-" + std::to_string(::getpid())))
     {
-        std::ofstream(file) << "an older list\n";
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
     }
-    const auto written = rollWith({"scenes", "--seed", "9", "--output", file.string()});
-    EXPECT_EQ(written.status, 0);
-    EXPECT_EQ(written.out, "");
-    EXPECT_EQ(readFile(file), rollWith({"scenes", "--seed", "9"}).out);
+    ~Folder() { std::filesystem::remove_all(m_path); }
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
+    std::set<std::string> names() const
     {
-        std::ofstream(file) << "an older list\n";
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(m_path))
+            found.insert(entry.path().filename().string());
+        return found;
     }
+
+private:
+    std::filesystem::path m_path;
+};
+
+void writeFile(const std::filesystem::path& path, const std::string& text, mode_t mode = 0644)
+{
+    std::ofstream(path, std::ios::binary) << text;
+    ::chmod(path.c_str(), mode);
+}
+
+struct stat lstatOf(const std::string& path)
+{
+    struct stat status {};
+    EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
+mode_t kindOf(const std::string& path)
+{
+    return lstatOf(path).st_mode & S_IFMT;
+}
+
+mode_t permissionsOf(const std::string& path)
+{
+    return lstatOf(path).st_mode & 07777;
+}
+
+mode_t newFileMode()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Reads a FIFO to its end on a thread of its own, as a reader at the other end of a pipe.
+class FifoReader {
+public:
+    explicit FifoReader(std::string path)
+        : m_thread([this, path] { m_text = readFile(path); })
+    {
+    }
+    std::string text()
+    {
+        m_thread.join();
+        return m_text;
+    }
+
+private:
+    std::string m_text;
+    std::thread m_thread;
+};
+
+TEST(Roll, OutputTakesEveryKindOfTargetByOneRule)
+{
+    const std::vector<std::string> seeded = {"scenes", "--seed", "9", "--count", "3"};
+    const std::string list = rollWith(seeded).out;
+    ASSERT_FALSE(list.empty());
+    const std::string old = "an older list\n";
+
+    struct Case {
+        const char* name;
+        // Makes the target in the folder and gives the name for --output.
+        std::function<std::string(const Folder&)> make;
+        int status;
+        const char* error; // standard error, NAME standing for the name given
+        // What must hold afterwards, besides the status, the message and the folder's names.
+        std::function<void(const Folder&, const std::string& name)> check;
+    };
+    std::optional<FifoReader> reader;
+    const Case cases[] = {
+        {"a new file", [](const Folder& f) { return (f / "new.txt").string(); }, 0, "",
+         [&](const Folder&, const std::string& name) {
+             EXPECT_EQ(readFile(name), list);
+             EXPECT_EQ(permissionsOf(name), newFileMode());
+         }},
+        {"a regular file of mode 0640",
+         [&](const Folder& f) {
+             writeFile(f / "list.txt", old, 0640);
+             return (f / "list.txt").string();
+         },
+         0, "",
+         [&](const Folder&, const std::string& name) {
+             EXPECT_EQ(readFile(name), list);
+             EXPECT_EQ(permissionsOf(name), mode_t(0640));
+         }},
+        {"a read-only file",
+         [&](const Folder& f) {
+             writeFile(f / "kept.txt", old, 0444);
+             return (f / "kept.txt").string();
+         },
+         1, "vellmarch-roll: Cannot create file NAME (Permission denied)\n",
+         [&](const Folder&, const std::string& name) {
+             EXPECT_EQ(readFile(name), old);
+             EXPECT_EQ(permissionsOf(name), mode_t(0444));
+         }},
+        {"a symbolic link",
+         [&](const Folder& f) {
+             writeFile(f / "real.txt", old, 0600);
+             std::filesystem::create_symlink("real.txt", f / "link.txt");
+             return (f / "link.txt").string();
+         },
+         0, "",
+         [&](const Folder& f, const std::string& name) {
+             EXPECT_EQ(std::filesystem::read_symlink(name), "real.txt");
+             EXPECT_EQ(readFile(f / "real.txt"), list);
+             EXPECT_EQ(permissionsOf((f / "real.txt").string()), mode_t(0600));
+         }},
+        {"a link to no file yet",
+         [&](const Folder& f) {
+             std::filesystem::create_symlink("later.txt", f / "dangling.txt");
+             return (f / "dangling.txt").string();
+         },
+         0, "",
+         [&](const Folder& f, const std::string& name) {
+             EXPECT_EQ(kindOf(name), mode_t(S_IFLNK));
+             EXPECT_EQ(readFile(f / "later.txt"), list);
+         }},
+        {"a file with another hard link",
+         [&](const Folder& f) {
+             writeFile(f / "first.txt", old);
+             std::filesystem::create_hard_link(f / "first.txt", f / "second.txt");
+             return (f / "first.txt").string();
+         },
+         0, "",
+         [&](const Folder& f, const std::string& name) {
+             EXPECT_EQ(readFile(name), list);
+             EXPECT_EQ(readFile(f / "second.txt"), old); // its other name keeps the old list
+         }},
+        {"a FIFO with a reader",
+         [&](const Folder& f) {
+             const std::string fifo = (f / "pipe").string();
+             EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+             reader.emplace(fifo);
+             return fifo;
+         },
+         0, "", [&](const Folder&, const std::string&) { EXPECT_EQ(reader->text(), list); }},
+        {"a folder", [](const Folder& f) { return f.path().string(); }, 1,
+         "vellmarch-roll: Cannot create file NAME (Is a directory)\n", {}},
+        {"a 255-byte name", [](const Folder& f) { return (f / std::string(255, 'n')).string(); }, 0, "",
+         [&](const Folder&, const std::string& name) { EXPECT_EQ(readFile(name), list); }},
+        {"an empty name", [](const Folder&) { return std::string(); }, 2,
+         "vellmarch-roll: option '--output' needs a file name\n", {}},
+        {"/dev/null", [](const Folder&) { return std::string("/dev/null"); }, 0, "", {}},
+        {"/dev/full", [](const Folder&) { return std::string("/dev/full"); }, 1,
+         "vellmarch-roll: Failed to write file NAME (No space left on device)\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Folder folder("output-rule");
+        const std::string name = c.make(folder);
+        const std::set<std::string> before = folder.names();
+        struct stat was {};
+        const bool existed = ::lstat(name.c_str(), &was) == 0;
+
+        std::vector<std::string> arguments = seeded;
+        arguments.insert(arguments.end(), {"--output", name});
+        const auto rolled = rollWith(arguments);
+
+        EXPECT_EQ(rolled.status, c.status);
+        std::string error = c.error;
+        if (const auto at = error.find("NAME"); at != std::string::npos)
+            error.replace(at, 4, name);
+        EXPECT_EQ(rolled.err, error);
+        EXPECT_EQ(rolled.out, "");
+        if (existed) {
+            const struct stat now = lstatOf(name);
+            EXPECT_EQ(now.st_mode & S_IFMT, was.st_mode & S_IFMT) << "the target changed its kind";
+            if (S_ISCHR(was.st_mode)) {
+                EXPECT_EQ(now.st_rdev, was.st_rdev) << "a device was replaced";
+            }
+        }
+        if (c.check)
+            c.check(folder, name);
+        // Nothing new beside the target, above all no temporary file.
+        std::set<std::string> expected = before;
+        if (c.status == 0 && name.starts_with(folder.path().string()))
+            expected.insert(std::filesystem::path(name).filename().string());
+        if (std::string(c.name) == "a link to no file yet")
+            expected.insert("later.txt");
+        EXPECT_EQ(folder.names(), expected);
+    }
+}
+
+TEST(Roll, OutputRefusesAFileTheUserMayNotWriteInAFolderTheyMay)
+{
+    // Only root can make a file of another user's; the read-only case covers the rest.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, to give the file to one user and write as another";
+    const Folder folder("not-yours");
+    ::chmod(folder.path().c_str(), 0777);
+    const std::string name = (folder / "theirs.txt").string();
+    writeFile(name, "their list\n", 0644); // root's, writable by root alone
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // As nobody, who may create and rename files in the folder but not write this one.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(100);
+        const auto rolled = rollWith({"pockets", "--seed", "1", "--output", name});
+        const bool said = rolled.err == "vellmarch-roll: Cannot create file " + name + " (Permission denied)\n";
+        ::_exit(rolled.status == 1 && said ? 0 : 101);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "100: could not become nobody; 101: not refused as expected";
+    EXPECT_EQ(readFile(name), "their list\n");
+    EXPECT_EQ(folder.names(), std::set<std::string>{"theirs.txt"});
+}
+
+TEST(Roll, OutputIntoAFolderThatDoesNotExistIsReported)
+{
+    const Folder folder("missing");
+    const std::string name = (folder / "no/such/list.txt").string();
+    const auto missing = rollWith({"scenes", "--seed", "1", "--output", name});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "vellmarch-roll: Cannot create file " + name + " (No such file or directory)\n");
+    EXPECT_TRUE(folder.names().empty());
+
+    // A refused count is found before the file is touched.
+    const auto file = folder / "list.txt";
+    writeFile(file, "an older list\n");
     EXPECT_EQ(rollWith({"scenes", "--count", "x", "--output", file.string()}).status, 1);
     EXPECT_EQ(readFile(file), "an older list\n");
+}
 
-    const auto missing =
-        rollWith({"scenes", "--seed", "1", "--output", (folder / "no/such/list.txt").string()});
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err.rfind("vellmarch-roll: Cannot create file ", 0), 0u) << missing.err;
+// The size of the largest file the process has open in the folder, named or not: how far a
+// list it writes there has come.
+off_t largestOpenFileIn(pid_t process, const std::filesystem::path& folder)
+{
+    off_t largest = -1;
+    std::error_code error;
+    const auto descriptors = std::filesystem::path("/proc") / std::to_string(process) / "fd";
+    for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+        const auto target = std::filesystem::read_symlink(entry.path(), error).string();
+        struct stat status {};
+        if (!error && target.starts_with(folder.string() + "/") && ::stat(entry.path().c_str(), &status) == 0)
+            largest = std::max(largest, status.st_size);
+    }
+    return largest;
+}
 
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1); // no temporary left
-    std::filesystem::remove_all(folder);
+TEST(Roll, AStoppedRunOfTheRealProgramLeavesNoFileBehind)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE("signal " + std::to_string(signal));
+        const Folder folder("stopped");
+        const std::string name = (folder / "endless.txt").string();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::execl(VELLMARCH_ROLL_PROGRAM, VELLMARCH_ROLL_PROGRAM, "scenes", "--count", "2147483647", "--seed",
+                    "5", "--output", name.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // Stopped well into the list, as a user's Ctrl+C would find it.
+        for (int wait = 0; wait < 3000 && largestOpenFileIn(child, folder.path()) < (1 << 20); ++wait)
+            ::usleep(1000);
+        EXPECT_GE(largestOpenFileIn(child, folder.path()), 1 << 20) << "the list never got going";
+        ASSERT_EQ(::kill(child, signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+        EXPECT_TRUE(folder.names().empty()) << "left " << *folder.names().begin();
+    }
+}
+
+TEST(Roll, StandardOutputByNameIsWrittenThroughThePipe)
+{
+    const std::string list = rollWith({"pockets", "--seed", "4"}).out;
+    for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        const std::string command =
+            std::string(VELLMARCH_ROLL_PROGRAM) + " pockets --seed 4 --output " + name + " | cat";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string read;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            read.append(buffer, n);
+        EXPECT_EQ(::pclose(pipe), 0) << name;
+        EXPECT_EQ(read, list) << name;
+    }
+    struct stat status {};
+    ASSERT_EQ(::lstat("/dev/stdout", &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
 }
 
 // Stops a list after a given number of bytes, as a reader who closes the pipe would.
