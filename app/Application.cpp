@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include "app/FormLook.h"
+#include "app/ModalDialogs.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/Unit3.h"
@@ -8,12 +10,63 @@
 #include "app/core/Error.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
+
 Application* g_instance = nullptr;
+
+// The message with a break allowed after every character of a word too long for a line (a
+// 300-character count, a deep path), so that it wraps within the screen instead of widening
+// the box past it. The break is a zero-width space: nothing shows of it.
+QString breakableText(const QString& text)
+{
+    constexpr qsizetype kLongWord = 24;
+    QString out;
+    out.reserve(text.size() * 2);
+    qsizetype word = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        out += c;
+        word = c.isSpace() ? 0 : word + 1;
+        const bool midPair = c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (word >= kLongWord && !midPair && i + 1 < text.size() && !text[i + 1].isSpace())
+            out += QChar(0x200b);
+    }
+    return out;
 }
+
+// The error box. What it shows may carry the breaks above; Ctrl+C copies the message as it
+// is, for a user to paste into a note or a report.
+class ErrorBox final : public QMessageBox {
+public:
+    ErrorBox(const QString& title, const QString& text)
+        : QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok), m_text(text)
+    {
+        setTitleOnlyFrame(*this);
+        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            label->setText(breakableText(text));
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy)) {
+            QGuiApplication::clipboard()->setText(m_text);
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+private:
+    QString m_text;
+};
+
+} // namespace
 
 void installFontSubstitutes()
 {
@@ -31,6 +84,7 @@ Application::Application() : m_title(QStringLiteral("Vellmarch")), m_helpFile(QS
     g_instance = this;
     QApplication::setApplicationName(m_title);
     installFontSubstitutes();
+    m_modalDialogKeeper = std::make_unique<ModalDialogKeeper>();
 }
 
 Application::~Application()
@@ -67,7 +121,6 @@ int Application::run()
 
 void Application::showError(std::string_view message) const
 {
-    QMessageBox box(QMessageBox::Critical, m_title, QString::fromStdString(core::reportText(message)),
-                    QMessageBox::Ok);
+    ErrorBox box(m_title, QString::fromStdString(core::reportText(message)));
     box.exec();
 }

@@ -15,6 +15,7 @@ class TfrmAbout;
 class TfrmConfig;
 class TfrmConfirm;
 class TfrmClose;
+class ModalDialogKeeper;
 
 class Application {
 public:
@@ -38,7 +39,7 @@ public:
     TfrmClose* frmClose() const { return m_close.get(); }
 
     // The standard error report: a box owned by the application, captioned with its title,
-    // with the error icon and one OK button.
+    // with the error icon and one OK button; a long message wraps within the screen.
     void showError(std::string_view message) const;
 
 private:
@@ -49,6 +50,7 @@ private:
     std::unique_ptr<TfrmConfig> m_config;
     std::unique_ptr<TfrmConfirm> m_confirm;
     std::unique_ptr<TfrmClose> m_close;
+    std::unique_ptr<ModalDialogKeeper> m_modalDialogKeeper;
 };
 
 // Where the faces the windows ask for are missing, the screen shows their closest installed

@@ -6,14 +6,28 @@
 #include <QColor>
 #include <QSize>
 
+#include <functional>
+
 class QDialog;
 class QLabel;
+class QObject;
 class QWidget;
+
+// A dialog's frame with a title and nothing else: no close box, system menu, minimise or
+// maximise button (the Motif hints window managers read say so).
+void setTitleOnlyFrame(QDialog& dialog);
 
 // A fixed dialog frame of this client size with no close box or system menu.
 void setFixedDialogFrame(QDialog& dialog, QSize client);
 
-// Moves the window, frame included, to the middle of its screen.
+// Moves the window, frame included, to the middle of its screen; again once the window
+// manager's frame around it is known, if it is not yet.
 void centreOnScreen(QWidget& window);
+
+// Calls fit once the window manager's frame around the shown window is known: at once if it
+// is, otherwise when Qt learns it, a moment after the window is mapped. Without a window
+// manager there is no frame and fit is never called. Gives the object that waits, a child
+// of the window, or null when fit was called at once.
+QObject* whenFrameKnown(QWidget& window, std::function<void()> fit);
 
 void setTextColour(QLabel& label, const QColor& colour);

@@ -30,6 +30,7 @@ void saveRtf(const QTextDocument& pane, const QString& fileName)
         if (error.stage() == core::FileError::Stage::Write)
             throw core::Error("Failed to Save Stream");
         const bool refused = error.error() == EACCES || error.error() == EPERM;
-        throw core::Error("Cannot create file " + fileName.toStdString() + (refused ? " (Permission denied)" : ""));
+        throw core::Error("Cannot create file " + fileName.toStdString() +
+                          (refused ? " (Permission denied)" : ""));
     }
 }

@@ -72,12 +72,13 @@ void TForm1::showEvent(QShowEvent* event)
     if (m_shown)
         return;
     m_shown = true;
-    // Where a window manager adds a frame, the outer size still comes to 696 x 510.
-    if (const QWindow* window = windowHandle()) {
-        const QMargins frame = window->frameMargins();
-        resize(kOuterSize.shrunkBy(frame));
-    }
     centreOnScreen(*this);
+    // Under a window manager the frame, not the client, is 696 x 510; it is known only once
+    // the window is mapped and framed.
+    whenFrameKnown(*this, [this] {
+        resize(kOuterSize.shrunkBy(windowHandle()->frameMargins()));
+        centreOnScreen(*this);
+    });
 }
 
 core::Settings TForm1::settings() const

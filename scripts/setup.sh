@@ -6,11 +6,12 @@ VELLMARCH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # What building, running and testing need.
 VELLMARCH_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-comic-neue fonts-dejavu-core
     libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils unrtf
     libreoffice-writer-nogui
+    xvfb openbox x11-utils
 )
 
 as_root() {

@@ -333,7 +333,8 @@ void OutputFile::linkIntoPlace()
         int error = EEXIST;
         for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
             name = temporaryNameIn(m_folder);
-            error = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+            error =
+                ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
         }
         if (error != 0)
             fail(FileError::Stage::Write, error);

@@ -237,21 +237,23 @@ std::optional<QString> readBackWithLibreOffice(const QString& fileName)
         return std::nullopt;
     QTemporaryDir work; // its own profile, so runs side by side do not wait for each other
     QProcess process;
-    process.start(office, {QStringLiteral("-env:UserInstallation=file://") + work.filePath(QStringLiteral("profile")),
-                           QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                           QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), work.path(),
-                           fileName});
+    process.start(office,
+                  {QStringLiteral("-env:UserInstallation=file://") + work.filePath(QStringLiteral("profile")),
+                   QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                   QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), work.path(),
+                   fileName});
     EXPECT_TRUE(process.waitForFinished(120000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    QString text = QString::fromUtf8(contentsOf(work.filePath(QFileInfo(fileName).completeBaseName() +
-                                                              QStringLiteral(".txt"))));
+    QString text = QString::fromUtf8(
+        contentsOf(work.filePath(QFileInfo(fileName).completeBaseName() + QStringLiteral(".txt"))));
     if (text.startsWith(QChar(0xfeff)))
         text.remove(0, 1);
     return text;
 }
 
-constexpr const char* kInstallLibreOffice = "LibreOffice is not installed (Debian package "
-                                            "libreoffice-writer-nogui): the saved file was not read back by it";
+constexpr const char* kInstallLibreOffice =
+    "LibreOffice is not installed (Debian package "
+    "libreoffice-writer-nogui): the saved file was not read back by it";
 
 TEST(SaveList, CompletesTheNameUnlessItHoldsDotRtfAnywhere)
 {
@@ -422,14 +424,16 @@ TEST(SaveList, EveryKindOfTargetIsSavedByTheOneRuleForOutputFiles)
         SCOPED_TRACE(c.name);
         const QString name = c.make();
         const auto kind = kindOf(name);
-        const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        const QStringList before =
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
         std::string error;
         try {
             saveRtf(pane.text(), name);
         } catch (const core::Error& failed) {
             error = failed.what();
         }
-        EXPECT_EQ(QString::fromStdString(error), QString::fromUtf8(c.error).replace(QStringLiteral("NAME"), name));
+        EXPECT_EQ(QString::fromStdString(error),
+                  QString::fromUtf8(c.error).replace(QStringLiteral("NAME"), name));
         EXPECT_EQ(kindOf(name), kind) << "the target changed its kind";
         if (c.check)
             c.check(name);
@@ -448,7 +452,8 @@ TEST(SaveList, PastedControlCharactersAreKept)
             controls += QChar(c);
     controls += QChar(0x7f);
     Pane pane;
-    QTextCursor(pane.edit.document()).insertText(QStringLiteral("before") + controls + QStringLiteral("after"));
+    QTextCursor(pane.edit.document())
+        .insertText(QStringLiteral("before") + controls + QStringLiteral("after"));
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("controls.rtf"));
     saveRtf(pane.text(), fileName);

@@ -7,6 +7,7 @@
 #include "app/Unit5.h"
 #include "PaneReader.h"
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
@@ -144,6 +145,18 @@ TEST_F(MainWindow, TabMovesThroughTheButtonsInOrderThenThePane)
     }
     EXPECT_EQ(order, (QStringList{"Button1", "Button2", "Button4", "Button5", "Button6", "Button7", "Button9",
                                   "Button10", "Button3", "RichEdit1"}));
+
+    // Tab and Shift+Tab leave the pane as they leave any control, and type nothing into it.
+    QTest::mouseClick(control("Button1"), Qt::LeftButton);
+    auto* pane = control<QTextEdit>("RichEdit1");
+    const QString list = pane->toPlainText();
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), control("Button1"));
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), control("Button3"));
+    EXPECT_EQ(pane->toPlainText(), list);
 }
 
 TEST_F(MainWindow, PickingPocketsWritesTheListIntoThePane)
@@ -194,6 +207,26 @@ TEST_F(MainWindow, TheErrorReportIsTheApplicationsBox)
     EXPECT_EQ(text, "'5 ' is not a valid integer value.");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(buttons, 1);
+
+    // A word too long for a line may break anywhere on screen; Ctrl+C still copies the
+    // message exactly as it is.
+    const QString count(300, u'7');
+    const QString message = u'\'' + count + QStringLiteral("' is not a valid integer value.");
+    QString copied;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        copied = QApplication::clipboard()->text();
+        EXPECT_EQ(box->text(), text) << "the shown text changed";
+        box->button(QMessageBox::Ok)->click();
+    });
+    app.showError(message.toStdString().substr(0, message.size() - 1));
+    EXPECT_NE(text, message) << "no breaks in the long word";
+    EXPECT_EQ(QString(text).remove(QChar(0x200b)), message);
+    EXPECT_EQ(copied, message);
 }
 
 } // namespace

@@ -251,10 +251,7 @@ mode_t newFileMode()
 // Reads a FIFO to its end on a thread of its own, as a reader at the other end of a pipe.
 class FifoReader {
 public:
-    explicit FifoReader(std::string path)
-        : m_thread([this, path] { m_text = readFile(path); })
-    {
-    }
+    explicit FifoReader(std::string path) : m_thread([this, path] { m_text = readFile(path); }) {}
     std::string text()
     {
         m_thread.join();
@@ -350,15 +347,24 @@ TEST(Roll, OutputTakesEveryKindOfTargetByOneRule)
              return fifo;
          },
          0, "", [&](const Folder&, const std::string&) { EXPECT_EQ(reader->text(), list); }},
-        {"a folder", [](const Folder& f) { return f.path().string(); }, 1,
-         "vellmarch-roll: Cannot create file NAME (Is a directory)\n", {}},
+        {"a folder",
+         [](const Folder& f) { return f.path().string(); },
+         1,
+         "vellmarch-roll: Cannot create file NAME (Is a directory)\n",
+         {}},
         {"a 255-byte name", [](const Folder& f) { return (f / std::string(255, 'n')).string(); }, 0, "",
          [&](const Folder&, const std::string& name) { EXPECT_EQ(readFile(name), list); }},
-        {"an empty name", [](const Folder&) { return std::string(); }, 2,
-         "vellmarch-roll: option '--output' needs a file name\n", {}},
+        {"an empty name",
+         [](const Folder&) { return std::string(); },
+         2,
+         "vellmarch-roll: option '--output' needs a file name\n",
+         {}},
         {"/dev/null", [](const Folder&) { return std::string("/dev/null"); }, 0, "", {}},
-        {"/dev/full", [](const Folder&) { return std::string("/dev/full"); }, 1,
-         "vellmarch-roll: Failed to write file NAME (No space left on device)\n", {}},
+        {"/dev/full",
+         [](const Folder&) { return std::string("/dev/full"); },
+         1,
+         "vellmarch-roll: Failed to write file NAME (No space left on device)\n",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -414,7 +420,8 @@ TEST(Roll, OutputRefusesAFileTheUserMayNotWriteInAFolderTheyMay)
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(100);
         const auto rolled = rollWith({"pockets", "--seed", "1", "--output", name});
-        const bool said = rolled.err == "vellmarch-roll: Cannot create file " + name + " (Permission denied)\n";
+        const bool said =
+            rolled.err == "vellmarch-roll: Cannot create file " + name + " (Permission denied)\n";
         ::_exit(rolled.status == 1 && said ? 0 : 101);
     }
     int status = 0;
@@ -466,8 +473,8 @@ TEST(Roll, AStoppedRunOfTheRealProgramLeavesNoFileBehind)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            ::execl(VELLMARCH_ROLL_PROGRAM, VELLMARCH_ROLL_PROGRAM, "scenes", "--count", "2147483647", "--seed",
-                    "5", "--output", name.c_str(), static_cast<char*>(nullptr));
+            ::execl(VELLMARCH_ROLL_PROGRAM, VELLMARCH_ROLL_PROGRAM, "scenes", "--count", "2147483647",
+                    "--seed", "5", "--output", name.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
         // Stopped well into the list, as a user's Ctrl+C would find it.

@@ -1,0 +1,193 @@
+// The windows under a real window manager (see run-under-openbox.sh): the main window's
+// outer size, the dialogs' decorations, and a modal dialog that a user minimises.
+
+#include "app/Application.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "app/Unit3.h"
+#include "app/Unit4.h"
+#include "app/Unit5.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(10000)) << program.toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString hex(WId window)
+{
+    return QStringLiteral("0x") + QString::number(window, 16);
+}
+
+// The outermost window the window manager put around ours: its frame.
+QString frameOf(WId client)
+{
+    QString window = hex(client);
+    static const QRegularExpression parent(
+        QStringLiteral("Parent window id: (0x[0-9a-f]+)( \\(the root window\\))?"));
+    for (int depth = 0; depth < 10; ++depth) {
+        const auto match = parent.match(
+            run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), window}));
+        if (!match.hasMatch() || !match.captured(2).isEmpty())
+            break;
+        window = match.captured(1);
+    }
+    return window;
+}
+
+QRect geometryOf(const QString& window)
+{
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    const auto number = [&info](const char* label) {
+        const QRegularExpression pattern(QString::fromLatin1(label) + QStringLiteral(":\\s+(-?\\d+)"));
+        return pattern.match(info).captured(1).toInt();
+    };
+    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+            number("Height")};
+}
+
+// The Motif hints of a window as xprop shows them: flags, functions, decorations.
+std::vector<unsigned> motifHints(WId window)
+{
+    const QString line =
+        run(QStringLiteral("xprop"), {QStringLiteral("-id"), hex(window), QStringLiteral("_MOTIF_WM_HINTS")});
+    std::vector<unsigned> values;
+    static const QRegularExpression value(QStringLiteral("(0x[0-9a-f]+|\\d+)"));
+    const qsizetype equals = line.indexOf(u'=');
+    if (equals < 0)
+        return values;
+    for (const auto& match : value.globalMatch(line.mid(equals)))
+        values.push_back(match.captured(1).toUInt(nullptr, 0));
+    return values;
+}
+
+class UnderAWindowManager : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.createForms();
+        form = app.Form1();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    }
+
+    // Opens the dialog modally, runs the check once it is up, then closes it.
+    void whileOpen(QDialog& dialog, const std::function<void()>& check)
+    {
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            check();
+            checked = true;
+            dialog.done(QDialog::Rejected);
+        });
+        dialog.exec();
+        EXPECT_TRUE(checked);
+    }
+
+    Application app;
+    TForm1* form = nullptr;
+};
+
+TEST_F(UnderAWindowManager, TheMainWindowIs696By510FrameIncludedAndCentred)
+{
+    // The frame comes to be known a moment after the window is mapped.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry().size() == QSize(696, 510); }, 5000))
+        << "outer size " << form->frameGeometry().width() << " x " << form->frameGeometry().height();
+    QTest::qWait(200);
+    const QString frame = frameOf(form->winId());
+    ASSERT_NE(frame, hex(form->winId())) << "no window manager frame around the main window";
+    const QRect outer = geometryOf(frame);
+    EXPECT_EQ(outer.size(), QSize(696, 510));
+    const QRect screen = form->screen()->availableGeometry();
+    EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 1);
+    EXPECT_LT(form->size().height(), 510) << "the client was not made smaller than the frame";
+}
+
+TEST_F(UnderAWindowManager, DialogsAndTheErrorBoxAskForATitleAndNoButtonsAndAreCentred)
+{
+    constexpr unsigned kFunctionsGiven = 1, kDecorationsGiven = 2;
+    constexpr unsigned kAllFunctions = 1, kMinimise = 8, kMaximise = 16, kClose = 32;
+    constexpr unsigned kAllDecorations = 1, kMenu = 16, kMinimiseButton = 32, kMaximiseButton = 64;
+    const auto check = [&](QWidget& window, const char* name, bool placedByUs = true) {
+        SCOPED_TRACE(name);
+        const std::vector<unsigned> hints = motifHints(window.winId());
+        ASSERT_GE(hints.size(), 3u);
+        EXPECT_TRUE(hints[0] & kFunctionsGiven);
+        EXPECT_EQ(hints[1] & (kAllFunctions | kMinimise | kMaximise | kClose), 0u)
+            << "functions " << hints[1];
+        if (hints[0] & kDecorationsGiven) {
+            EXPECT_EQ(hints[2] & (kAllDecorations | kMenu | kMinimiseButton | kMaximiseButton), 0u);
+        }
+        if (!placedByUs)
+            return;
+        // Centred with its frame, also the first time it opens, before the frame was known;
+        // the window manager moves it in its own time.
+        const QPoint centre = window.screen()->availableGeometry().center();
+        QRect outer;
+        const bool centred = QTest::qWaitFor(
+            [&] {
+                outer = geometryOf(frameOf(window.winId()));
+                return std::abs(outer.center().x() - centre.x()) <= 1 &&
+                       std::abs(outer.center().y() - centre.y()) <= 1;
+            },
+            3000);
+        EXPECT_TRUE(centred) << "frame at " << outer.x() << ", " << outer.y() << ", " << outer.width()
+                             << " x " << outer.height();
+    };
+    whileOpen(*app.frmConfig(), [&] { check(*app.frmConfig(), "configuration"); });
+    whileOpen(*app.frmConfirm(), [&] { check(*app.frmConfirm(), "clear confirmation"); });
+    whileOpen(*app.frmClose(), [&] { check(*app.frmClose(), "exit confirmation"); });
+    whileOpen(*app.frmAbout(), [&] { check(*app.frmAbout(), "About box"); });
+
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+        check(*box, "error box", false); // placed by Qt, over the main window
+        // A long message wraps within the screen rather than widening the box past it.
+        EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
+        EXPECT_LT(box->width(), form->width()) << "wider than the main window";
+        checked = true;
+        box->accept();
+    });
+    app.showError("'" + std::string(300, '7') + "' is not a valid integer value");
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(UnderAWindowManager, AMinimisedModalDialogComesBack)
+{
+    TfrmConfig& dialog = *app.frmConfig();
+    whileOpen(dialog, [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.showMinimized(); // as the window manager's minimise button does
+        // The focus falls back to the main window, which takes no input now: the dialog is
+        // brought back, where without that it would stay minimised for good.
+        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !(dialog.windowState() & Qt::WindowMinimized) && dialog.isActiveWindow(); }, 5000));
+        const QString state = run(QStringLiteral("xprop"),
+                                  {QStringLiteral("-id"), hex(dialog.winId()), QStringLiteral("WM_STATE")});
+        EXPECT_TRUE(state.contains(QStringLiteral("Normal"))) << state.toStdString();
+    });
+}
+
+} // namespace
