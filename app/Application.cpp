@@ -107,10 +107,40 @@ Application& Application::instance()
 void Application::createForms()
 {
     m_form1 = std::make_unique<TForm1>();
-    m_about = std::make_unique<TfrmAbout>();
-    m_config = std::make_unique<TfrmConfig>();
-    m_confirm = std::make_unique<TfrmConfirm>();
-    m_close = std::make_unique<TfrmClose>();
+}
+
+namespace {
+template <typename Form> Form* made(std::unique_ptr<Form>& form)
+{
+    if (!form)
+        form = std::make_unique<Form>();
+    return form.get();
+}
+} // namespace
+
+TfrmAbout* Application::frmAbout()
+{
+    return made(m_about); // its pictures are decoded here, on the first About
+}
+
+TfrmConfig* Application::frmConfig()
+{
+    return made(m_config);
+}
+
+TfrmConfirm* Application::frmConfirm()
+{
+    return made(m_confirm);
+}
+
+TfrmClose* Application::frmClose()
+{
+    return made(m_close);
+}
+
+core::Settings Application::settings() const
+{
+    return m_config ? m_config->settings() : core::Settings{};
 }
 
 int Application::run()

@@ -1,9 +1,12 @@
 #pragma once
 
 // The application object: its title (the caption of the task-bar entry and of every error
-// box), its help file, and the five windows, each created once and in a fixed order. The main
-// window comes first, so its creation handler has cleared the pane and seeded the dice before
-// any dialog exists. The dialogs stay hidden until a command shows one modally.
+// box), its help file, and the five windows, each created once. The main window comes first,
+// so its creation handler has cleared the pane and seeded the dice before any dialog exists.
+// The four dialogs are made when they are first asked for, not before the main window shows,
+// and kept: hidden until a command shows one modally, they keep their state between openings.
+
+#include "app/core/Settings.h"
 
 #include <QString>
 
@@ -33,10 +36,14 @@ public:
     const QString& helpFile() const { return m_helpFile; }
 
     TForm1* Form1() const { return m_form1.get(); }
-    TfrmAbout* frmAbout() const { return m_about.get(); }
-    TfrmConfig* frmConfig() const { return m_config.get(); }
-    TfrmConfirm* frmConfirm() const { return m_confirm.get(); }
-    TfrmClose* frmClose() const { return m_close.get(); }
+    TfrmAbout* frmAbout();
+    TfrmConfig* frmConfig();
+    TfrmConfirm* frmConfirm();
+    TfrmClose* frmClose();
+
+    // The settings as the configuration dialog holds them: the start-up settings until it
+    // has been made.
+    core::Settings settings() const;
 
     // The standard error report: a box owned by the application, captioned with its title,
     // with the error icon and one OK button; a long message wraps within the screen.

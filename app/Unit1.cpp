@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QWindow>
 
 #include <exception>
@@ -33,17 +34,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     ui->RichEdit1->setAcceptRichText(false); // pasted text comes in plain, in the pane's font
     resize(kOuterSize);
 
-    // The two standard dialogs belong to the window and keep their choices between uses:
-    // the printer chosen, the name last given.
-    PrintDialog1 = new QPrintDialog(&m_printer, this);
-    PrintDialog1->setObjectName(QStringLiteral("PrintDialog1"));
-    SaveDialog1 = new QFileDialog(this);
-    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
-    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog1->setFileMode(QFileDialog::AnyFile);
-    SaveDialog1->setNameFilter(QStringLiteral("Rich Text Files (*.rtf)"));
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite); // saving over a list asks nothing
-
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(ui->Button10, &QPushButton::clicked, this, &TForm1::Button10Click);
@@ -58,6 +48,29 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
 }
 
 TForm1::~TForm1() = default;
+
+QPrintDialog* TForm1::PrintDialog1()
+{
+    if (!m_printDialog) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printDialog = new QPrintDialog(m_printer.get(), this);
+        m_printDialog->setObjectName(QStringLiteral("PrintDialog1"));
+    }
+    return m_printDialog;
+}
+
+QFileDialog* TForm1::SaveDialog1()
+{
+    if (!m_saveDialog) {
+        m_saveDialog = new QFileDialog(this);
+        m_saveDialog->setObjectName(QStringLiteral("SaveDialog1"));
+        m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
+        m_saveDialog->setFileMode(QFileDialog::AnyFile);
+        m_saveDialog->setNameFilter(QStringLiteral("Rich Text Files (*.rtf)"));
+        m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite); // saving over a list asks nothing
+    }
+    return m_saveDialog;
+}
 
 void TForm1::FormCreate()
 {
@@ -83,7 +96,7 @@ void TForm1::showEvent(QShowEvent* event)
 
 core::Settings TForm1::settings() const
 {
-    return Application::instance().frmConfig()->settings();
+    return Application::instance().settings();
 }
 
 template <typename Body> void TForm1::guarded(Body body)
@@ -120,7 +133,7 @@ void TForm1::Button1Click()
 
 void TForm1::Button4Click()
 {
-    guarded([&] { printList(*PrintDialog1, *ui->RichEdit1->document()); });
+    guarded([&] { printList(*PrintDialog1(), *ui->RichEdit1->document()); });
 }
 
 void TForm1::Button10Click()
@@ -130,10 +143,11 @@ void TForm1::Button10Click()
 
 void TForm1::Button5Click()
 {
-    SaveDialog1->selectFile(m_lastSaveName);
-    if (SaveDialog1->exec() != QDialog::Accepted || SaveDialog1->selectedFiles().isEmpty())
+    QFileDialog* dialog = SaveDialog1();
+    dialog->selectFile(m_lastSaveName);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    m_lastSaveName = SaveDialog1->selectedFiles().constFirst();
+    m_lastSaveName = dialog->selectedFiles().constFirst();
     guarded([&] { saveRtf(*ui->RichEdit1->document(), completedRtfName(m_lastSaveName)); });
 }
 

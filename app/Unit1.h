@@ -10,12 +10,12 @@
 #include "app/core/Settings.h"
 
 #include <QMainWindow>
-#include <QPrinter>
 
 #include <memory>
 
 class QFileDialog;
 class QPrintDialog;
+class QPrinter;
 
 namespace Ui {
 class TForm1;
@@ -41,9 +41,10 @@ public:
     void Button2Click();
     void Button3Click();
 
-    // The standard dialogs; they keep their choices (the printer, the name last given).
-    QPrintDialog* PrintDialog1 = nullptr;
-    QFileDialog* SaveDialog1 = nullptr;
+    // The standard dialogs, made on first use (building them reaches the printing system and
+    // the file system) and kept, with their choices (the printer, the name last given).
+    QPrintDialog* PrintDialog1();
+    QFileDialog* SaveDialog1();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -60,7 +61,9 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<PaneDocument> m_document;
-    QPrinter m_printer{QPrinter::HighResolution};
+    std::unique_ptr<QPrinter> m_printer;
+    QPrintDialog* m_printDialog = nullptr;
+    QFileDialog* m_saveDialog = nullptr;
     QString m_lastSaveName; // as the user gave it, before ".rtf" is added
     bool m_shown = false;
 };

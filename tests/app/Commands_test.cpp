@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -113,8 +114,9 @@ TEST_F(Commands, SaveWritesTheCompletedNameAndOffersTheNameGivenNextTime)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString given = folder.filePath("tonight");
-    auto* saveDialog = form->findChild<QFileDialog*>("SaveDialog1");
+    QFileDialog* saveDialog = form->SaveDialog1();
     ASSERT_NE(saveDialog, nullptr);
+    EXPECT_EQ(saveDialog->objectName(), "SaveDialog1");
     EXPECT_EQ(saveDialog->nameFilters(), QStringList{"Rich Text Files (*.rtf)"});
     EXPECT_TRUE(saveDialog->defaultSuffix().isEmpty());
     EXPECT_TRUE(saveDialog->testOption(QFileDialog::DontConfirmOverwrite));
@@ -155,8 +157,55 @@ TEST_F(Commands, ConfigureAboutAndPrintOpenTheirDialogs)
     const auto before = paneLines(*pane->document());
     answer([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); }); // Cancel prints nothing
     click("Button4");
-    EXPECT_EQ(answered, form->findChild<QPrintDialog*>("PrintDialog1"));
+    EXPECT_EQ(answered, form->PrintDialog1());
+    EXPECT_EQ(form->PrintDialog1()->objectName(), "PrintDialog1");
     EXPECT_EQ(paneLines(*pane->document()), before);
+}
+
+TEST_F(Commands, NothingIsBuiltBeforeItsFirstUseAndTheSameIsUsedAfter)
+{
+    // At start-up the window is all there is: no printer, no print or save dialog, no dialog
+    // of the program's own.
+    EXPECT_EQ(form->findChild<QPrintDialog*>(), nullptr);
+    EXPECT_EQ(form->findChild<QFileDialog*>(), nullptr);
+    EXPECT_TRUE(QApplication::topLevelWidgets().size() == 1 &&
+                QApplication::topLevelWidgets().constFirst() == form)
+        << QApplication::topLevelWidgets().size() << " windows";
+
+    // Each command twice: made on the first, the very same object the second time.
+    struct Command {
+        const char* button;
+        std::function<QWidget*()> dialog;
+        std::function<void(QWidget*)> answer;
+    };
+    const auto close = [](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); };
+    const Command commands[] = {
+        {"Button4", [&] { return form->PrintDialog1(); }, close},
+        {"Button5", [&] { return form->SaveDialog1(); }, close},
+        {"Button7", [&] { return app.frmAbout(); }, [](QWidget* dialog) { press(dialog, "BitBtn1"); }},
+        {"Button10", [&] { return app.frmConfig(); }, [](QWidget* dialog) { press(dialog, "BitBtn1"); }},
+        {"Button6", [&] { return app.frmConfirm(); }, [](QWidget* dialog) { press(dialog, "BitBtn2"); }},
+        {"Button9", [&] { return app.frmClose(); }, [](QWidget* dialog) { press(dialog, "BitBtn2"); }},
+    };
+    for (const Command& command : commands) {
+        QWidget* first = nullptr;
+        for (int time = 0; time < 2; ++time) {
+            answered = nullptr;
+            answer(command.answer);
+            click(command.button);
+            ASSERT_NE(answered, nullptr) << command.button << " opened nothing";
+            if (time == 0)
+                first = answered;
+            EXPECT_EQ(answered, first) << command.button << " made a second dialog";
+            EXPECT_EQ(answered, command.dialog()) << command.button;
+        }
+    }
+    // The About box's pictures are there once it has been shown.
+    for (const char* name : {"Image1", "Image2"}) {
+        const auto* image = app.frmAbout()->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_FALSE(image->pixmap().isNull()) << name;
+    }
 }
 
 TEST_F(Commands, HelpOpensAWindowOwnedByTheMainWindow)
