@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <dlfcn.h>
 #include <memory>
 #include <string>
 
@@ -28,20 +29,48 @@ std::string printerText(const QPrinter& printer)
     throw core::Error("Cannot print on " + printerText(printer) + ": " + what);
 }
 
+// The few calls of the printing system's library that Qt leaves out, looked up on the first
+// print rather than linked: the library and the twenty it needs (TLS, Kerberos, DNS-SD) would
+// otherwise load and bind before the window shows. Qt's own print plugin loads it anyway
+// once printing starts.
+struct Cups {
+    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&cupsGetOption) getOption = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+
+    static const Cups& library()
+    {
+        static const Cups cups = [] {
+            Cups found;
+            if (void* handle = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL)) {
+                found.getNamedDest = reinterpret_cast<decltype(&cupsGetNamedDest)>(::dlsym(handle, "cupsGetNamedDest"));
+                found.getOption = reinterpret_cast<decltype(&cupsGetOption)>(::dlsym(handle, "cupsGetOption"));
+                found.freeDests = reinterpret_cast<decltype(&cupsFreeDests)>(::dlsym(handle, "cupsFreeDests"));
+            }
+            return found;
+        }();
+        return cups;
+    }
+    bool usable() const { return getNamedDest && getOption && freeDests; }
+};
+
 // Qt hands a job to the printing system without asking whether the queue takes jobs, so a
 // queue that refuses them would lose the list while the program reported nothing.
 bool refusesJobs(const QPrinter& printer)
 {
     if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
         return false;
+    const Cups& cups = Cups::library();
+    if (!cups.usable())
+        return false; // no printing system to ask: Qt reports what goes wrong with the queue
     cups_dest_t* destination =
-        cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.printerName().toUtf8().constData(), nullptr);
+        cups.getNamedDest(CUPS_HTTP_DEFAULT, printer.printerName().toUtf8().constData(), nullptr);
     if (!destination)
         return false; // not a queue of the printing system: Qt reports what goes wrong with it
     const char* accepting =
-        cupsGetOption("printer-is-accepting-jobs", destination->num_options, destination->options);
+        cups.getOption("printer-is-accepting-jobs", destination->num_options, destination->options);
     const bool refuses = accepting && std::strcmp(accepting, "false") == 0;
-    cupsFreeDests(1, destination);
+    cups.freeDests(1, destination);
     return refuses;
 }
 

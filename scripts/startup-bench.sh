@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Start-up against the floor: the time from exec to the first painted window of a bare Qt
+# program (one QMainWindow with a QTextEdit) and of the Vellmarch Events Generator, run in
+# turn, RUNS times each (default 20), on a virtual X display. Needs a build (scripts/start.sh
+# or scripts/test.sh makes one).
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+ensure_packages xvfb
+runs="${1:-20}"
+build="$VELLMARCH_ROOT/build"
+
+work="$(mktemp -d)"
+trap 'kill "${xvfb_pid:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+export DISPLAY=":$(head -n 1 "$work/display")"
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+"$build/bench/startup/vellmarch_startup" "$build/bench/startup/libvellmarch_first_paint_probe.so" "$runs" \
+    "$build/bench/startup/vellmarch_bare_window" "$build/app/vellmarch"
