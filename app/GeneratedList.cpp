@@ -1,11 +1,48 @@
 #include "app/GeneratedList.h"
 
+#include "app/PaneReader.h"
+
+#include <QFont>
+#include <QTextBlock>
 #include <QTextDocument>
 
+#include <algorithm>
+
 GeneratedList::GeneratedList(QTextDocument& document, std::vector<Piece> pieces)
-    : QObject(&document), m_pieces(std::move(pieces))
+    : QObject(&document), m_document(document)
 {
-    connect(&document, &QTextDocument::contentsChange, this, &GeneratedList::forget);
+    std::size_t total = 0, lines = 1;
+    for (const Piece& piece : pieces) {
+        total += piece.text.size();
+        lines += std::size_t(std::count(piece.text.begin(), piece.text.end(), '\n'));
+    }
+    m_text.reserve(total);
+    m_lines.reserve(lines + 1);
+    bool first = true;
+    for (const Piece& piece : pieces) {
+        std::string_view rest = piece.text;
+        if (!first)
+            rest.remove_prefix(1); // the break before the piece's first line
+        first = false;
+        while (true) {
+            const std::size_t end = rest.find('\n');
+            const std::string_view line = rest.substr(0, end);
+            m_lines.push_back(Line{std::uint32_t(m_text.size()), std::uint32_t(line.size()),
+                                   std::int16_t(piece.size), piece.colour, false});
+            m_text += line;
+            if (end == std::string_view::npos)
+                break;
+            rest.remove_prefix(end + 1);
+        }
+    }
+    // The pane ends after a line break: the empty block after it holds no line of the list.
+    const Line last = m_lines.empty() ? Line{} : m_lines.back();
+    m_lines.push_back(Line{std::uint32_t(m_text.size()), 0, last.size, last.colour, false});
+    m_length = document.characterCount();
+    m_defaultFont = document.defaultFont();
+    if (m_lines.size() != std::size_t(document.blockCount()))
+        forget(); // not the document the pieces went into
+    connect(&document, &QTextDocument::contentsChange, this, &GeneratedList::follow);
 }
 
 const GeneratedList* GeneratedList::of(const QTextDocument& document)
@@ -17,37 +54,105 @@ const GeneratedList* GeneratedList::of(const QTextDocument& document)
 void GeneratedList::forget()
 {
     m_valid = false;
-    m_pieces.clear();
-    m_pieces.shrink_to_fit();
+    m_lines.clear();
+    m_lines.shrink_to_fit();
+    m_text.clear();
+    m_text.shrink_to_fit();
+    disconnect(&m_document, nullptr, this, nullptr);
 }
 
-void GeneratedList::forEachParagraph(const std::function<void(const core::Paragraph&)>& visit) const
+void GeneratedList::follow(int position, int removed, int added)
 {
-    core::Paragraph paragraph;
-    bool first = true;
-    for (const Piece& piece : m_pieces) {
-        std::string_view rest = piece.text;
-        if (!first) {
-            rest.remove_prefix(1); // the break before the piece's first line
-        }
-        first = false;
-        paragraph.size = piece.size;
-        paragraph.colour = piece.colour;
-        while (true) {
-            const std::size_t end = rest.find('\n');
-            const std::string_view line = rest.substr(0, end);
-            if (line.empty()) {
-                paragraph.runs.clear();
-            } else {
-                paragraph.runs.resize(1);
-                paragraph.runs[0].text.assign(line);
-                paragraph.runs[0].size = piece.size;
-                paragraph.runs[0].colour = piece.colour;
-            }
-            visit(paragraph);
-            if (end == std::string_view::npos)
-                break;
-            rest.remove_prefix(end + 1);
-        }
+    if (!m_valid)
+        return;
+    const long length = m_document.characterCount();
+    if (position == 0 && removed == 0 && added == length && length == m_length)
+        return; // a new layout for the document, which says so as if all of it were new
+    if (length != m_length - removed + added) {
+        forget(); // not a change this can follow
+        return;
     }
+    m_length = length;
+    // The document has changed already: the blocks from the one at the change's start to the
+    // one at its end are new or changed; those before are as they were, and those after are
+    // the old ones after the change, as many more or fewer as the block count says.
+    const long count = m_document.blockCount();
+    const long grown = count - long(m_lines.size());
+    const QTextBlock firstBlock = m_document.findBlock(position);
+    QTextBlock lastBlock = m_document.findBlock(position + added);
+    if (!lastBlock.isValid())
+        lastBlock = m_document.lastBlock();
+    const long first = firstBlock.isValid() ? firstBlock.blockNumber() : -1;
+    const long last = lastBlock.blockNumber();
+    const long oldLast = last - grown;
+    if (first < 0 || last < first || oldLast < first || oldLast >= long(m_lines.size()) || removed < 0) {
+        forget();
+        return;
+    }
+    const long now = last - first + 1;
+    const long before = oldLast - first + 1;
+    const auto at = m_lines.begin() + first;
+    if (now > before)
+        m_lines.insert(at + before, std::size_t(now - before), Line{});
+    else if (now < before)
+        m_lines.erase(at + now, at + before);
+    for (long i = first; i <= last; ++i)
+        m_lines[std::size_t(i)].changed = true;
+}
+
+std::size_t GeneratedList::changedLines() const
+{
+    return std::size_t(
+        std::count_if(m_lines.begin(), m_lines.end(), [](const Line& line) { return line.changed; }));
+}
+
+void GeneratedList::read(const QTextDocument& document, ParagraphSink& sink) const
+{
+    // A new font for the document changes every line in its font, and says nothing.
+    if (document.defaultFont() != m_defaultFont) {
+        readDocument(document, sink);
+        return;
+    }
+    // Most lines changed: one pass through the whole document serves better than a search
+    // for each block.
+    if (changedLines() > m_lines.size() / 4) {
+        readDocumentWith(document, sink);
+        return;
+    }
+    BlockReader reader(document);
+    const std::size_t count = m_lines.size();
+    for (std::size_t i = 0; i < count;) {
+        const Line& line = m_lines[i];
+        if (!line.changed) {
+            if (i + 1 < count) { // the last block, as written, is the empty one that ends the pane
+                if (line.length > 0)
+                    sink.run(std::string_view(m_text).substr(line.start, line.length), line.size,
+                             line.colour);
+                sink.endParagraph(line.size, line.colour);
+            }
+            ++i;
+            continue;
+        }
+        // A stretch of changed lines is read from the document, block after block.
+        QTextBlock block = document.findBlockByNumber(int(i));
+        for (; i < count && m_lines[i].changed && block.isValid(); ++i, block = block.next())
+            reader.read(block, sink);
+    }
+}
+
+void GeneratedList::readDocumentWith(const QTextDocument& document, ParagraphSink& sink) const
+{
+    // The lines as written where they are, the document's text for the rest, in one pass.
+    const std::size_t count = m_lines.size();
+    readAllBlocks(
+        document, sink,
+        [this, count](int n) { return std::size_t(n) < count && !m_lines[std::size_t(n)].changed; },
+        [this, &sink, count](int n) {
+            const Line& line = m_lines[std::size_t(n)];
+            if (std::size_t(n) + 1 == count)
+                return; // the last block, as written, is the empty one that ends the pane
+            if (line.length > 0)
+                sink.run(std::string_view(m_text).substr(line.start, line.length), line.size, line.colour);
+            sink.endParagraph(line.size, line.colour);
+        });
 }

@@ -1,19 +1,23 @@
 #pragma once
 
-// What the pane document last wrote into a document of its own, kept beside that document
-// until anything in it changes. Reading a long list back out of a text document costs several
-// times what writing it did, so a save of a list as it was generated reads it from here; the
-// first edit, of text or of format, drops it and the document itself is read again.
+// What the pane document wrote into a document of its own, kept beside that document line by
+// line while the user edits it. Reading a long list back out of a text document costs several
+// times what writing it did, so a save reads each line from here, and from the document only
+// the lines that have changed since they were written: every change to the document marks the
+// blocks it touched, following the blocks it adds or removes. A change it cannot follow makes
+// it give up, and the whole document is read again.
 
 #include "app/core/Paragraphs.h"
 
+#include <QFont>
 #include <QObject>
 
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 class QTextDocument;
+class ParagraphSink;
 
 class GeneratedList : public QObject {
     Q_OBJECT
@@ -27,18 +31,38 @@ public:
         std::string text;
     };
 
-    // Attaches itself to the document, which owns it from then on.
+    // Attaches itself to the document, which the pieces were just written into and which owns
+    // it from then on.
     GeneratedList(QTextDocument& document, std::vector<Piece> pieces);
 
-    // The list of a document that has not changed since it was written, or nothing.
+    // The list of a document whose changes it has followed, or nothing.
     static const GeneratedList* of(const QTextDocument& document);
 
-    // Every line as a paragraph, in order; the paragraph handed over is reused.
-    void forEachParagraph(const std::function<void(const core::Paragraph&)>& visit) const;
+    // Every paragraph of the document, in order: from memory where the line is as written,
+    // read from the document where it has changed.
+    void read(const QTextDocument& document, ParagraphSink& sink) const;
+
+    // How many blocks have changed since the list was written (for tests and benchmarks).
+    std::size_t changedLines() const;
 
 private:
+    // One per block of the document, the empty one that ends it included.
+    struct Line {
+        std::uint32_t start = 0; // into m_text
+        std::uint32_t length = 0;
+        std::int16_t size = core::kBaseSize;
+        core::Colour colour = core::Colour::Default;
+        bool changed = false;
+    };
+
+    void follow(int position, int removed, int added);
+    void readDocumentWith(const QTextDocument& document, ParagraphSink& sink) const;
     void forget();
 
-    std::vector<Piece> m_pieces;
+    QTextDocument& m_document;
+    std::string m_text; // the lines' texts, one after the other
+    std::vector<Line> m_lines;
+    long m_length = 0;   // the document's characters, as the changes followed leave them
+    QFont m_defaultFont; // what the lines without a size of their own were written in
     bool m_valid = true;
 };

@@ -6,17 +6,13 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <private/qtextdocument_p.h>
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace {
-
-struct Format {
-    int size;
-    core::Colour colour;
-};
 
 core::Colour colourOf(const QTextCharFormat& format)
 {
@@ -42,43 +38,6 @@ core::Colour colourOf(const QTextCharFormat& format)
     }
     return nearest;
 }
-
-// A document has a handful of formats, each used by many fragments: each is resolved once.
-class Formats {
-public:
-    explicit Formats(const QTextDocument& pane) : m_pane(pane)
-    {
-        const double points = pane.defaultFont().pointSizeF();
-        // A font sized in pixels, which the pane never sets, counts as the pane's usual size.
-        m_defaultSize = points > 0 ? static_cast<int>(std::lround(points)) : core::kBaseSize;
-    }
-
-    Format at(int index)
-    {
-        if (index < 0)
-            return resolve(QTextCharFormat());
-        if (std::size_t(index) >= m_known.size())
-            m_known.resize(std::size_t(index) + 1);
-        std::optional<Format>& known = m_known[std::size_t(index)];
-        if (!known)
-            known = resolve(m_pane.allFormats().at(index).toCharFormat());
-        return *known;
-    }
-
-private:
-    // The pane writes only what differs from its own font; anything unset is the document's.
-    Format resolve(const QTextCharFormat& format) const
-    {
-        int size = m_defaultSize;
-        if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
-            size = static_cast<int>(std::lround(format.fontPointSize()));
-        return {size, colourOf(format)};
-    }
-
-    const QTextDocument& m_pane;
-    int m_defaultSize;
-    std::vector<std::optional<Format>> m_known;
-};
 
 // UTF-16 to UTF-8 straight into the run's text; a lone surrogate becomes U+FFFD.
 void appendUtf8(std::string& out, QStringView text)
@@ -117,57 +76,174 @@ void appendUtf8(std::string& out, QStringView text)
     }
 }
 
+// Whole paragraphs from the runs handed on, runs of one format in a row joined.
+class ParagraphBuilder final : public ParagraphSink {
+public:
+    explicit ParagraphBuilder(const std::function<void(const core::Paragraph&)>& visit) : m_visit(visit) {}
+
+    void run(QStringView text, int size, core::Colour colour) override
+    {
+        if (!text.isEmpty())
+            appendUtf8(runFor(size, colour).text, text);
+    }
+    void run(std::string_view utf8, int size, core::Colour colour) override
+    {
+        if (!utf8.empty())
+            runFor(size, colour).text += utf8;
+    }
+    void endParagraph(int size, core::Colour colour) override
+    {
+        m_paragraph.runs.resize(m_runs);
+        m_paragraph.size = size;
+        m_paragraph.colour = colour;
+        m_visit(m_paragraph);
+        m_runs = 0;
+    }
+
+private:
+    // Runs are kept, not rebuilt, so their strings keep their room from line to line.
+    core::TextRun& runFor(int size, core::Colour colour)
+    {
+        if (m_runs > 0 && m_paragraph.runs[m_runs - 1].size == size &&
+            m_paragraph.runs[m_runs - 1].colour == colour)
+            return m_paragraph.runs[m_runs - 1];
+        if (m_runs == m_paragraph.runs.size())
+            m_paragraph.runs.emplace_back();
+        core::TextRun& run = m_paragraph.runs[m_runs++];
+        run.text.clear();
+        run.size = size;
+        run.colour = colour;
+        return run;
+    }
+
+    const std::function<void(const core::Paragraph&)>& m_visit;
+    core::Paragraph m_paragraph;
+    std::size_t m_runs = 0;
+};
+
 } // namespace
+
+BlockReader::BlockReader(const QTextDocument& pane) : m_pane(pane)
+{
+    const double points = pane.defaultFont().pointSizeF();
+    // A font sized in pixels, which the pane never sets, counts as the pane's usual size.
+    m_defaultSize = points > 0 ? static_cast<int>(std::lround(points)) : core::kBaseSize;
+}
+
+BlockReader::Format BlockReader::format(int index)
+{
+    // The pane writes only what differs from its own font; anything unset is the document's.
+    const auto resolve = [this](const QTextCharFormat& format) {
+        int size = m_defaultSize;
+        if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
+            size = static_cast<int>(std::lround(format.fontPointSize()));
+        return Format{size, colourOf(format)};
+    };
+    if (index < 0)
+        return resolve(QTextCharFormat());
+    if (std::size_t(index) >= m_formats.size())
+        m_formats.resize(std::size_t(index) + 1);
+    std::optional<Format>& known = m_formats[std::size_t(index)];
+    if (!known)
+        known = resolve(m_pane.allFormats().at(index).toCharFormat());
+    return *known;
+}
+
+void BlockReader::read(const QTextBlock& block, ParagraphSink& sink)
+{
+    const int length = block.length();
+    if (length <= 1) {
+        if (block.next().isValid()) { // a blank line: all it has is the height of its mark
+            const Format mark = format(block.charFormatIndex());
+            sink.endParagraph(mark.size, mark.colour);
+        }
+        return;
+    }
+    Format last{m_defaultSize, core::Colour::Default};
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        last = format(fragment.charFormatIndex());
+        sink.run(fragment.text(), last.size, last.colour);
+    }
+    // The mark shows only in a blank line, whose height it is; in any other line the pane
+    // sizes the line by its text, and so does the file.
+    sink.endParagraph(last.size, last.colour);
+}
+
+void readAllBlocks(const QTextDocument& pane, ParagraphSink& sink, const std::function<bool(int)>& fromMemory,
+                   const std::function<void(int)>& written)
+{
+    // Looking a block's fragments up costs a search of the document's tree from its root, for
+    // every block: most of what reading a long list took. The document's own table of pieces
+    // holds them in order, each a stretch of one text buffer, every block ended by a piece of
+    // its own that is the block separator; read straight through, no search and no copy.
+    const QTextDocumentPrivate* document = QTextDocumentPrivate::get(&pane);
+    const QString buffer = document->buffer();
+    const QChar* const text = buffer.constData();
+    const QTextDocumentPrivate::FragmentMap& pieces = document->fragmentMap();
+    BlockReader formats(pane);
+
+    int block = 0;
+    bool memory = fromMemory(0);
+    bool hasText = false;
+    BlockReader::Format last{};
+    // A blank line shows its mark, which is the format of the separator before it.
+    int mark = pane.begin().charFormatIndex();
+    for (auto piece = pieces.begin(); !piece.atEnd();) {
+        const QTextFragmentData* data = piece.value();
+        const int size = piece.size();
+        const QChar* const start = text + data->stringPosition;
+        ++piece;
+        const bool separator = size == 1 && (*start == QChar::ParagraphSeparator ||
+                                             *start == QTextBeginningOfFrame || *start == QTextEndOfFrame);
+        if (!separator) {
+            if (!memory) {
+                last = formats.format(data->format);
+                sink.run(QStringView(start, size), last.size, last.colour);
+                hasText = true;
+            }
+            continue;
+        }
+        const bool lastBlock = piece.atEnd();
+        if (memory) {
+            written(block);
+        } else if (hasText) {
+            sink.endParagraph(last.size, last.colour);
+        } else if (!lastBlock) { // the empty block that ends the pane holds no line
+            const BlockReader::Format blank = formats.format(mark);
+            sink.endParagraph(blank.size, blank.colour);
+        }
+        mark = data->format;
+        hasText = false;
+        if (!lastBlock)
+            memory = fromMemory(++block);
+    }
+}
+
+void readDocument(const QTextDocument& pane, ParagraphSink& sink)
+{
+    readAllBlocks(
+        pane, sink, [](int) { return false; }, [](int) {});
+}
+
+void readPane(const QTextDocument& pane, ParagraphSink& sink)
+{
+    if (const GeneratedList* list = GeneratedList::of(pane))
+        list->read(pane, sink);
+    else
+        readDocument(pane, sink);
+}
 
 void readParagraphs(const QTextDocument& pane, const std::function<void(const core::Paragraph&)>& visit)
 {
-    Formats formats(pane);
-    const QString text = pane.toRawText(); // one pass, rather than a copy per fragment
-    core::Paragraph paragraph;
-    // Positions are counted along, as the pane looks each one up from the top.
-    qsizetype position = 0;
-    for (QTextBlock block = pane.begin(); block.isValid();) {
-        const QTextBlock next = block.next();
-        if (!next.isValid() && block.length() <= 1)
-            break;
-        // Runs are kept, not rebuilt, so their strings keep their room from line to line.
-        std::size_t runs = 0;
-        const bool blank = block.length() <= 1; // then its fragments need not be looked up
-        for (auto it = blank ? QTextBlock::iterator() : block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const Format format = formats.at(fragment.charFormatIndex());
-            // Fragments also split on what a run does not keep; those that look alike are one run.
-            if (runs == 0 || paragraph.runs[runs - 1].size != format.size ||
-                paragraph.runs[runs - 1].colour != format.colour) {
-                if (runs == paragraph.runs.size())
-                    paragraph.runs.emplace_back();
-                core::TextRun& run = paragraph.runs[runs++];
-                run.text.clear();
-                run.size = format.size;
-                run.colour = format.colour;
-            }
-            appendUtf8(paragraph.runs[runs - 1].text, QStringView(text).mid(position, fragment.length()));
-            position += fragment.length();
-        }
-        ++position; // the block's separator
-        paragraph.runs.resize(runs);
-        // The mark shows only in a blank line, whose height it is; in any other line the pane
-        // sizes the line by its text, and so does the file.
-        const Format mark = runs == 0 ? formats.at(block.charFormatIndex())
-                                      : Format{paragraph.runs.back().size, paragraph.runs.back().colour};
-        paragraph.size = mark.size;
-        paragraph.colour = mark.colour;
-        visit(paragraph);
-        block = next;
-    }
+    ParagraphBuilder builder(visit);
+    readDocument(pane, builder);
 }
 
 void forEachParagraph(const QTextDocument& pane, const std::function<void(const core::Paragraph&)>& visit)
 {
-    if (const GeneratedList* list = GeneratedList::of(pane))
-        list->forEachParagraph(visit);
-    else
-        readParagraphs(pane, visit);
+    ParagraphBuilder builder(visit);
+    readPane(pane, builder);
 }
 
 std::vector<core::Paragraph> paragraphsOf(const QTextDocument& pane)

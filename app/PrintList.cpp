@@ -43,9 +43,12 @@ struct Cups {
         static const Cups cups = [] {
             Cups found;
             if (void* handle = ::dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL)) {
-                found.getNamedDest = reinterpret_cast<decltype(&cupsGetNamedDest)>(::dlsym(handle, "cupsGetNamedDest"));
-                found.getOption = reinterpret_cast<decltype(&cupsGetOption)>(::dlsym(handle, "cupsGetOption"));
-                found.freeDests = reinterpret_cast<decltype(&cupsFreeDests)>(::dlsym(handle, "cupsFreeDests"));
+                found.getNamedDest =
+                    reinterpret_cast<decltype(&cupsGetNamedDest)>(::dlsym(handle, "cupsGetNamedDest"));
+                found.getOption =
+                    reinterpret_cast<decltype(&cupsGetOption)>(::dlsym(handle, "cupsGetOption"));
+                found.freeDests =
+                    reinterpret_cast<decltype(&cupsFreeDests)>(::dlsym(handle, "cupsFreeDests"));
             }
             return found;
         }();

@@ -16,6 +16,30 @@ QString completedRtfName(const QString& chosen)
     return chosen + QStringLiteral(".rtf");
 }
 
+namespace {
+
+// The pane's runs straight into the writer, UTF-16 as the pane holds them.
+class RtfSink final : public ParagraphSink {
+public:
+    explicit RtfSink(core::RtfWriter& writer) : m_writer(writer) {}
+    void run(QStringView text, int size, core::Colour colour) override
+    {
+        m_writer.text(
+            std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())),
+            size, colour);
+    }
+    void run(std::string_view utf8, int size, core::Colour colour) override
+    {
+        m_writer.text(utf8, size, colour);
+    }
+    void endParagraph(int size, core::Colour colour) override { m_writer.endParagraph(size, colour); }
+
+private:
+    core::RtfWriter& m_writer;
+};
+
+} // namespace
+
 void saveRtf(const QTextDocument& pane, const QString& fileName)
 {
     // The window's own texts for the file rule's failures: a refusal for want of permission
@@ -23,7 +47,8 @@ void saveRtf(const QTextDocument& pane, const QString& fileName)
     try {
         core::OutputFile file(QFile::encodeName(fileName).toStdString());
         core::RtfWriter writer([&file](std::string_view bytes) { file.write(bytes); });
-        forEachParagraph(pane, [&writer](const core::Paragraph& paragraph) { writer.paragraph(paragraph); });
+        RtfSink sink(writer);
+        readPane(pane, sink);
         writer.finish();
         file.commit();
     } catch (const core::FileError& error) {

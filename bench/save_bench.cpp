@@ -2,17 +2,25 @@
 // plain text through the same QSaveFile, side by side in one process.
 
 #include "BenchPane.h"
+#include "app/GeneratedList.h"
+#include "app/PaneReader.h"
 #include "app/SaveList.h"
 #include "app/core/MemoryDocument.h"
 #include "app/core/RtfWriter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -21,14 +29,46 @@ qint64 fileSize(const QString& fileName)
     return QFileInfo(fileName).size();
 }
 
-void saveAgainAndAgain(benchmark::State& state, const Pane& pane)
+void saveAgainAndAgain(benchmark::State& state, const QTextDocument& document)
 {
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
     for (auto _ : state)
-        saveRtf(*pane.edit.document(), fileName);
+        saveRtf(document, fileName);
     state.SetBytesProcessed(state.iterations() * fileSize(fileName));
-    state.counters["lines"] = pane.edit.document()->blockCount() - 1;
+    state.counters["lines"] = document.blockCount() - 1;
+}
+
+void saveAgainAndAgain(benchmark::State& state, const Pane& pane)
+{
+    saveAgainAndAgain(state, *pane.edit.document());
+}
+
+// A layout that lays nothing out. Qt's own walks every block after an edit to place it, which
+// in a list of 90,000 lines costs some 90 ms an edit: too slow to make thousands of edits
+// before a benchmark. A save reads no layout, so the edited list is taken out of the pane and
+// edited under this one.
+class NoLayout final : public QAbstractTextDocumentLayout {
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter*, const PaintContext&) override {}
+    int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
+
+std::unique_ptr<QTextDocument> takeDocument(Pane& pane)
+{
+    std::unique_ptr<QTextDocument> document(pane.edit.document());
+    document->setParent(nullptr);
+    pane.edit.setDocument(new QTextDocument(&pane.edit));
+    document->setDocumentLayout(new NoLayout(document.get()));
+    return document;
 }
 
 void BM_SaveRtf(benchmark::State& state)
@@ -38,12 +78,56 @@ void BM_SaveRtf(benchmark::State& state)
     saveAgainAndAgain(state, pane);
 }
 
-// The same list after the user typed into it: read back from the pane's document itself.
-void BM_SaveRtfEdited(benchmark::State& state)
+// Types a note at the start of each chosen line, as a user would: each an edit of its own.
+void typeInto(QTextDocument& document, int every, int from = 0, int lines = 1)
+{
+    QTextBlock block = document.findBlockByNumber(from);
+    for (int done = 0; block.isValid() && block.next().isValid() && done < lines; ++done) {
+        QTextCursor(block).insertText(QStringLiteral("Notes: "));
+        for (int skip = 0; skip < every && block.isValid(); ++skip)
+            block = block.next();
+    }
+}
+
+void saveEdited(benchmark::State& state, const std::function<void(QTextDocument&)>& edit)
 {
     Pane pane;
     pane.fill(longPickpocketList());
-    QTextCursor(pane.edit.document()).insertText(QStringLiteral("Notes: "));
+    const std::unique_ptr<QTextDocument> document = takeDocument(pane);
+    edit(*document);
+    const GeneratedList* list = GeneratedList::of(*document);
+    state.counters["changed"] = list ? double(list->changedLines()) : -1; // -1: the whole document read
+    saveAgainAndAgain(state, *document);
+}
+
+// The same list after the user typed into it: one note at the top.
+void BM_SaveRtfEdited(benchmark::State& state)
+{
+    saveEdited(state, [](QTextDocument& document) { typeInto(document, 1); });
+}
+
+void BM_SaveRtfEditedInTheMiddle(benchmark::State& state)
+{
+    saveEdited(state, [](QTextDocument& document) { typeInto(document, 1, document.blockCount() / 2); });
+}
+
+void BM_SaveRtfEditedEvery100thLine(benchmark::State& state)
+{
+    saveEdited(state, [](QTextDocument& document) { typeInto(document, 100, 0, 1 << 30); });
+}
+
+// The worst case: every line changed, so every line is read from the document.
+void BM_SaveRtfEditedEveryLine(benchmark::State& state)
+{
+    saveEdited(state, [](QTextDocument& document) { typeInto(document, 1, 0, 1 << 30); });
+}
+
+// The same, with no list in memory at all: the whole document read as it is.
+void BM_SaveRtfFromTheDocument(benchmark::State& state)
+{
+    Pane pane;
+    pane.fill(longPickpocketList());
+    delete pane.edit.document()->findChild<GeneratedList*>();
     saveAgainAndAgain(state, pane);
 }
 
@@ -94,5 +178,9 @@ void BM_RtfWriter(benchmark::State& state)
 
 BENCHMARK(BM_SaveRtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveRtfEdited)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRtfEditedInTheMiddle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRtfEditedEvery100thLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRtfEditedEveryLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRtfFromTheDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePlainTextFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfWriter)->Unit(benchmark::kMillisecond);

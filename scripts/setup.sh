@@ -6,7 +6,7 @@ VELLMARCH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # What building, running and testing need.
 VELLMARCH_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-comic-neue fonts-dejavu-core
     libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils unrtf

@@ -157,6 +157,37 @@ void RtfWriter::setFormat(int size, Colour colour)
     m_buffer += ' ';
 }
 
+void RtfWriter::text(std::u16string_view utf16, int size, Colour colour)
+{
+    if (utf16.empty())
+        return;
+    setFormat(size, colour);
+    writeText(utf16);
+}
+
+bool RtfWriter::writeAscii(char32_t c)
+{
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        m_buffer += '\\';
+        m_buffer += static_cast<char>(c);
+        return true;
+    case '\t':
+        m_buffer += "\\tab ";
+        return true;
+    case '\n':
+    case '\r':
+        m_buffer += "\\line ";
+        return true;
+    case '\0':
+        return true; // no reader keeps a NUL
+    default:
+        return false;
+    }
+}
+
 void RtfWriter::writeText(std::string_view text)
 {
     std::size_t i = 0;
@@ -172,26 +203,8 @@ void RtfWriter::writeText(std::string_view text)
         const auto c = static_cast<unsigned char>(text[i]);
         if (c < 0x80) {
             ++i;
-            switch (c) {
-            case '\\':
-            case '{':
-            case '}':
-                m_buffer += '\\';
-                m_buffer += static_cast<char>(c);
-                break;
-            case '\t':
-                m_buffer += "\\tab ";
-                break;
-            case '\n':
-            case '\r':
-                m_buffer += "\\line ";
-                break;
-            case '\0':
-                break; // no reader keeps a NUL
-            default:
+            if (!writeAscii(c))
                 writeUnicode(c); // other control characters have no RTF word, but \uN keeps them
-                break;
-            }
             continue;
         }
         const char32_t codePoint = decodeUtf8(text, i);
@@ -199,6 +212,49 @@ void RtfWriter::writeText(std::string_view text)
             m_buffer += "\\line ";
         else
             writeUnicode(codePoint);
+    }
+    drainIfFull();
+}
+
+void RtfWriter::writeText(std::u16string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t plain = i;
+        while (plain < text.size() && text[plain] < 0x80 && isPlain(static_cast<unsigned char>(text[plain])))
+            ++plain;
+        if (plain > i) {
+            // Narrowed straight into the buffer, which a huge run first empties.
+            if (m_buffer.size() + (plain - i) > kChunk) {
+                m_sink(m_buffer);
+                m_buffer.clear();
+            }
+            const std::size_t at = m_buffer.size();
+            m_buffer.resize(at + (plain - i));
+            std::copy(text.begin() + std::ptrdiff_t(i), text.begin() + std::ptrdiff_t(plain),
+                      m_buffer.begin() + std::ptrdiff_t(at));
+            if (m_buffer.size() > kChunk) {
+                m_sink(m_buffer);
+                m_buffer.clear();
+            }
+            i = plain;
+        }
+        if (i == text.size())
+            break;
+        drainIfFull();
+        const char16_t c = text[i++];
+        if (c < 0x80) {
+            if (!writeAscii(c))
+                writeUnicode(c);
+        } else if (c == 0x2028) {
+            m_buffer += "\\line ";
+        } else if (c >= 0xd800 && c <= 0xdbff && i < text.size() && text[i] >= 0xdc00 && text[i] <= 0xdfff) {
+            writeUnicode(0x10000 + ((char32_t(c) - 0xd800) << 10) + (char32_t(text[i++]) - 0xdc00));
+        } else if (c >= 0xd800 && c <= 0xdfff) {
+            writeUnicode(0xfffd);
+        } else {
+            writeUnicode(c);
+        }
     }
     drainIfFull();
 }

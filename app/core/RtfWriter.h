@@ -34,6 +34,11 @@ public:
     void text(std::string_view utf8, int size, Colour colour);
     void endParagraph(int size, Colour colour);
 
+    // The same from UTF-16, as a text document holds it: RTF's \uN is a UTF-16 unit, so the
+    // text goes in without a round trip through UTF-8, and gives the very bytes its UTF-8
+    // form would (a lone surrogate as U+FFFD, as a broken UTF-8 sequence).
+    void text(std::u16string_view utf16, int size, Colour colour);
+
     // Closes the document and hands the sink what is still held back. Without it the sink
     // never sees a complete document.
     void finish();
@@ -41,6 +46,8 @@ public:
 private:
     void setFormat(int size, Colour colour);
     void writeText(std::string_view text);
+    void writeText(std::u16string_view text);
+    bool writeAscii(char32_t c); // the characters below 0x80 that are not plain
     void appendPlain(std::string_view bytes);
     void writeUnicode(char32_t codePoint);
     void writeNumber(long value);

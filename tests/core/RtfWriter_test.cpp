@@ -106,6 +106,62 @@ TEST(RtfWriter, EscapesReservedCharactersAndWritesTheRestAsUnicode)
         EXPECT_EQ(body({line(c.text)}), "\\fs20\\cf0 " + c.expected + "\\par\n}\n") << c.text;
 }
 
+// UTF-8 of UTF-16 text as the pane reader makes it: a lone surrogate becomes U+FFFD.
+std::string utf8Of(std::u16string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xd800 && c <= 0xdbff && i + 1 < text.size() && text[i + 1] >= 0xdc00 &&
+            text[i + 1] <= 0xdfff)
+            c = 0x10000 + ((c - 0xd800) << 10) + (text[++i] - 0xdc00);
+        else if (c >= 0xd800 && c <= 0xdfff)
+            c = 0xfffd;
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xc0 | (c >> 6));
+            out += char(0x80 | (c & 0x3f));
+        } else if (c < 0x10000) {
+            out += char(0xe0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3f));
+            out += char(0x80 | (c & 0x3f));
+        } else {
+            out += char(0xf0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3f));
+            out += char(0x80 | ((c >> 6) & 0x3f));
+            out += char(0x80 | (c & 0x3f));
+        }
+    }
+    return out;
+}
+
+TEST(RtfWriter, UTF16TextGivesTheBytesOfItsUTF8)
+{
+    const std::u16string cases[] = {
+        u"Purse: 12 gp",
+        u"a\\b{c}d\ttab",
+        u"Caf\u00e9 \u20ac5 \u4e2d \uf8ff",
+        u"\U0001F600!",
+        std::u16string(u"lone \xd800 high, lone \xdc00 low, at the end \xd83d", 38),
+        u"up\u2028down",
+        std::u16string(u"\x01\x1f\x7f\x0b\x0c\x07 nul\0end", 15),
+        std::u16string(200000, u'x') + u"\u00e9" + std::u16string(70000, u'y'), // past any chunk
+    };
+    for (const std::u16string& text : cases) {
+        std::string fromUtf16, fromUtf8;
+        core::RtfWriter a([&](std::string_view bytes) { fromUtf16 += bytes; });
+        a.text(std::u16string_view(text), 12, Colour::Red);
+        a.endParagraph(12, Colour::Red);
+        a.finish();
+        core::RtfWriter b([&](std::string_view bytes) { fromUtf8 += bytes; });
+        b.text(std::string_view(utf8Of(text)), 12, Colour::Red);
+        b.endParagraph(12, Colour::Red);
+        b.finish();
+        EXPECT_EQ(fromUtf16, fromUtf8) << utf8Of(text).substr(0, 60);
+    }
+}
+
 TEST(RtfWriter, StreamsTheSameBytesInChunksAsItGoes)
 {
     std::vector<Paragraph> paragraphs;
