@@ -1,5 +1,6 @@
 #include "app/PaneDocument.h"
 
+#include "app/LineOrigin.h"
 #include "app/core/Error.h"
 
 #include <QTextBlock>
@@ -36,6 +37,7 @@ void PaneDocument::clear()
 {
     m_fresh = true;
     m_pieces.clear();
+    m_origins.clear();
     m_open.clear();
     m_pending = 0;
     resetFormat();
@@ -77,6 +79,7 @@ void PaneDocument::appendLine(std::string_view text)
     piece += text;
     m_pending += m_open.size() + text.size() + 1;
     m_open.clear();
+    m_origins.push_back(currentOrigin());
 }
 
 void PaneDocument::write(QTextDocument& document) const
@@ -99,6 +102,17 @@ void PaneDocument::write(QTextDocument& document) const
     cursor.endEditBlock();
 }
 
+void PaneDocument::keepOrigins(QTextDocument& document, int firstBlock) const
+{
+    QTextBlock block = document.findBlockByNumber(firstBlock);
+    for (const core::Origin& origin : m_origins) {
+        if (!block.isValid())
+            break;
+        block.setUserData(new LineOrigin(origin));
+        block = block.next();
+    }
+}
+
 void PaneDocument::flush()
 {
     if (m_fresh) {
@@ -111,6 +125,8 @@ void PaneDocument::flush()
         document->setDefaultFont(old->defaultFont());
         document->setUndoRedoEnabled(false); // a generated list is not undone keystroke by keystroke
         write(*document);
+        keepOrigins(*document, 0);
+        keepOriginsWithTheirText(*document);
         document->setUndoRedoEnabled(true);
         m_pane.setDocument(document);
         if (ours)
@@ -121,9 +137,13 @@ void PaneDocument::flush()
         QTextDocument* document = m_pane.document();
         const bool undo = document->isUndoRedoEnabled();
         document->setUndoRedoEnabled(false);
+        const QTextBlock last = document->lastBlock();
+        const int first = last.blockNumber() + (last.text().isEmpty() ? 0 : 1);
         write(*document);
+        keepOrigins(*document, first);
         document->setUndoRedoEnabled(undo);
     }
     m_pieces.clear();
+    m_origins.clear();
     m_pending = 0;
 }

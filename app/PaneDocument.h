@@ -3,7 +3,8 @@
 // The document as the main window's rich-text pane. Appending a line at a time to a visible
 // text edit is some forty times slower than loading the same text at once, so the lines of a
 // run are gathered, consecutive lines of one format into one piece, and written into the pane
-// in one edit pass by flush(). The pane is bounded: an append past its capacity is refused
+// in one edit pass by flush(). Each line keeps its origin with its block (see LineOrigin), out
+// of sight, so that it can be rolled again. The pane is bounded: an append past its capacity is refused
 // with an error, and what was appended before it stays.
 
 #include "app/GeneratedList.h"
@@ -39,6 +40,7 @@ private:
 
     void reserveRoom(std::size_t more);
     void write(QTextDocument& document) const;
+    void keepOrigins(QTextDocument& document, int firstBlock) const;
 
     QTextEdit& m_pane;
     std::size_t m_capacity;
@@ -47,4 +49,5 @@ private:
     bool m_fresh = false;        // cleared, and nothing written since
     std::string m_open;
     std::vector<Piece> m_pieces;
+    std::vector<core::Origin> m_origins; // one per pending line
 };

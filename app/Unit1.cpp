@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/HelpViewer.h"
 #include "app/PrintList.h"
+#include "app/RollAgain.h"
 #include "app/SaveList.h"
 #include "app/Unit2.h"
 #include "app/Unit3.h"
@@ -14,7 +15,9 @@
 #include "pickpocket/PickpocketRun.h"
 #include "streetscene/StreetSceneRun.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -43,6 +46,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     connect(ui->Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
     connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(ui->Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
+    addCommands();
 
     FormCreate();
 }
@@ -70,6 +74,76 @@ QFileDialog* TForm1::SaveDialog1()
         m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite); // saving over a list asks nothing
     }
     return m_saveDialog;
+}
+
+void TForm1::addCommands()
+{
+    // A shortcut does exactly what its button does; the button's tooltip names it.
+    const struct {
+        QPushButton* button;
+        QKeySequence keys;
+        void (TForm1::*handler)();
+    } commands[] = {
+        {ui->Button1, QKeySequence(Qt::CTRL | Qt::Key_1), &TForm1::Button1Click},
+        {ui->Button2, QKeySequence(Qt::CTRL | Qt::Key_2), &TForm1::Button2Click},
+        {ui->Button4, QKeySequence(Qt::CTRL | Qt::Key_P), &TForm1::Button4Click},
+        {ui->Button5, QKeySequence(Qt::CTRL | Qt::Key_S), &TForm1::Button5Click},
+        {ui->Button3, QKeySequence(Qt::Key_F1), &TForm1::Button3Click},
+        {ui->Button9, QKeySequence(Qt::CTRL | Qt::Key_Q), &TForm1::Button9Click},
+    };
+    for (const auto& command : commands) {
+        auto* action = new QAction(command.button->text(), this);
+        action->setShortcut(command.keys);
+        connect(action, &QAction::triggered, this, command.handler);
+        addAction(action);
+        command.button->setToolTip(command.button->text() + QStringLiteral(" (") +
+                                   command.keys.toString(QKeySequence::NativeText) + u')');
+    }
+
+    m_rollLine = new QAction(QStringLiteral("Roll This Item Again"), this);
+    m_rollLine->setObjectName(QStringLiteral("actRollLine"));
+    m_rollLine->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(m_rollLine, &QAction::triggered, this, &TForm1::RollLineAgain);
+    addAction(m_rollLine);
+    m_rollScene = new QAction(QStringLiteral("Roll This Scene Again"), this);
+    m_rollScene->setObjectName(QStringLiteral("actRollScene"));
+    m_rollScene->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    connect(m_rollScene, &QAction::triggered, this, &TForm1::RollSceneAgain);
+    addAction(m_rollScene);
+    ui->RichEdit1->setMenuExtension([this](QMenu& menu, const QTextCursor& at) { addRollEntries(menu, at); });
+}
+
+void TForm1::addRollEntries(QMenu& menu, const QTextCursor& at)
+{
+    // What acts on the line comes first, above Qt's own edit entries.
+    const RollChoices choices = rollChoicesAt(at.block());
+    QList<QAction*> entries;
+    if (choices.line) {
+        // One command for items and elements; the menu names what the line is.
+        m_rollLine->setText(choices.item ? QStringLiteral("Roll This Item Again")
+                                         : QStringLiteral("Roll This Element Again"));
+        m_rollLine->setEnabled(choices.lineEnabled);
+        entries << m_rollLine;
+    }
+    if (choices.scene)
+        entries << m_rollScene;
+    if (entries.isEmpty())
+        return;
+    QAction* before = menu.actions().value(0);
+    menu.insertActions(before, entries);
+    menu.insertSeparator(before);
+    // A greyed entry is greyed for this menu only: its shortcut still works on another line.
+    connect(&menu, &QMenu::aboutToHide, m_rollLine, [line = m_rollLine] { line->setEnabled(true); });
+}
+
+void TForm1::RollLineAgain()
+{
+    rollLineAgain(*ui->RichEdit1, ui->RichEdit1->menuTarget().block(), core::processDice());
+}
+
+void TForm1::RollSceneAgain()
+{
+    rollSceneAgain(*ui->RichEdit1, ui->RichEdit1->menuTarget().block(), core::processDice());
 }
 
 void TForm1::FormCreate()

@@ -13,7 +13,10 @@
 
 #include <memory>
 
+class QAction;
 class QFileDialog;
+class QMenu;
+class QTextCursor;
 class QPrintDialog;
 class QPrinter;
 
@@ -41,6 +44,14 @@ public:
     void Button2Click();
     void Button3Click();
 
+    // Rolling one line or one scene of the list again: the pane's context menu offers these
+    // on the line under the pointer, and Ctrl+R and Ctrl+Shift+R on the line at the text
+    // cursor. They do nothing where the menu would offer nothing.
+    void RollLineAgain();
+    void RollSceneAgain();
+    QAction* rollLineAction() const { return m_rollLine; }
+    QAction* rollSceneAction() const { return m_rollScene; }
+
     // The standard dialogs, made on first use (building them reaches the printing system and
     // the file system) and kept, with their choices (the printer, the name last given).
     QPrintDialog* PrintDialog1();
@@ -51,6 +62,10 @@ protected:
 
 private:
     core::Settings settings() const;
+
+    // The window's commands as actions with their shortcuts, each doing what its button does.
+    void addCommands();
+    void addRollEntries(QMenu& menu, const QTextCursor& at);
 
     // Runs a handler's body; an error ends it with the standard error report, and what was
     // written before the error stays in the pane.
@@ -64,6 +79,8 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     QPrintDialog* m_printDialog = nullptr;
     QFileDialog* m_saveDialog = nullptr;
+    QAction* m_rollLine = nullptr;
+    QAction* m_rollScene = nullptr;
     QString m_lastSaveName; // as the user gave it, before ".rtf" is added
     bool m_shown = false;
 };

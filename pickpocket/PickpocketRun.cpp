@@ -47,12 +47,32 @@ int itemModifier(core::Ward ward)
     return 0;
 }
 
+void item(core::OutputDocument& document, core::Dice& dice, std::string& scratch)
+{
+    document.setRole(core::LineRole::PocketItem);
+    const int roll = dice.Random(100) + 1;
+    if (roll <= 80) {
+        subTableA(scratch, dice);
+        document.appendLine(scratch);
+    } else if (roll <= 95) {
+        subTableB(scratch, dice);
+        document.appendLine(scratch);
+    } else {
+        document.setColour(core::Colour::Red);
+        document.appendLine("Special Item*");
+        document.setColour(core::Colour::Black);
+    }
+}
+
 void run(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice)
 {
     document.clear();
+    document.setOrigin(core::originOf(core::RunKind::PickingPockets, settings));
+    document.setRole(core::LineRole::Heading);
     document.changeSize(+4);
     document.appendLine(heading(settings.pickpocketWard));
     document.changeSize(-4);
+    document.setRole(core::LineRole::Blank);
     document.appendLine("");
 
     const std::int32_t lists = core::convertCount(settings.pocketListsText);
@@ -60,6 +80,7 @@ void run(core::OutputDocument& document, const core::Settings& settings, core::D
     // The counts line is streamed into the document count by count, so a huge number of lists
     // meets the document's capacity at once instead of building an endless line first.
     document.changeSize(+2);
+    document.setRole(core::LineRole::Counts);
     std::int64_t total = 0;
     for (std::int32_t list = 0; list < lists; ++list) {
         const int count = dice.Random(6) + 1 + itemModifier(settings.pickpocketWard);
@@ -70,24 +91,13 @@ void run(core::OutputDocument& document, const core::Settings& settings, core::D
         total += count;
     }
     document.appendLine("");
+    document.setRole(core::LineRole::Blank);
     document.appendLine("");
     document.changeSize(-2);
 
-    std::string item;
-    for (std::int64_t n = 0; n < total; ++n) {
-        const int roll = dice.Random(100) + 1;
-        if (roll <= 80) {
-            subTableA(item, dice);
-            document.appendLine(item);
-        } else if (roll <= 95) {
-            subTableB(item, dice);
-            document.appendLine(item);
-        } else {
-            document.setColour(core::Colour::Red);
-            document.appendLine("Special Item*");
-            document.setColour(core::Colour::Black);
-        }
-    }
+    std::string scratch;
+    for (std::int64_t n = 0; n < total; ++n)
+        item(document, dice, scratch);
 }
 
 } // namespace pickpocket

@@ -7,6 +7,7 @@
 #include "app/core/OutputDocument.h"
 #include "app/core/Settings.h"
 
+#include <string>
 #include <string_view>
 
 namespace pickpocket {
@@ -15,6 +16,11 @@ std::string_view heading(core::Ward ward);
 
 // Added to the d6 of every list: richer pockets in the North and Sea Wards, poorer in the Docks.
 int itemModifier(core::Ward ward);
+
+// One item line as the run draws it for the ward: a common article 80 times in 100, a purse
+// or another valuable 15, a red "Special Item*" 5, and black after it. scratch is the
+// text being built, kept by the caller from item to item.
+void item(core::OutputDocument& document, core::Dice& dice, std::string& scratch);
 
 void run(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice);
 

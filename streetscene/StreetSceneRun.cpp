@@ -107,6 +107,7 @@ void header(core::OutputDocument& document, const core::Settings& settings)
 {
     std::string line = "Street scenes for ";
     line += wardPhrase(settings.sceneWard);
+    document.setRole(core::LineRole::Heading);
     document.changeSize(+4);
     document.appendLine(line);
 
@@ -118,12 +119,48 @@ void header(core::OutputDocument& document, const core::Settings& settings)
     document.appendLine(line);
 
     document.changeSize(-2);
+    document.setRole(core::LineRole::Blank);
     document.appendLine("");
+}
+
+void element(std::string& element, const core::Settings& settings, core::Dice& dice)
+{
+    wardOperation(settings.sceneWard)(element, settings, dice);
+}
+
+namespace {
+
+void sceneWith(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice, int modifier,
+               WardOperation draw, std::string& element)
+{
+    const int elements = dice.Random(4) + 1 + modifier;
+    if (elements <= 0) {
+        document.setRole(core::LineRole::Deserted);
+        document.setColour(core::Colour::Blue);
+        document.appendLine("The streets are deserted");
+        document.setColour(core::Colour::Black);
+        return;
+    }
+    document.setRole(core::LineRole::SceneElement);
+    for (int n = 0; n < elements; ++n) {
+        draw(element, settings, dice);
+        document.appendLine(element);
+    }
+}
+
+} // namespace
+
+void scene(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice,
+           std::string& element)
+{
+    sceneWith(document, settings, dice, elementModifier(settings), wardOperation(settings.sceneWard),
+              element);
 }
 
 void run(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice)
 {
     document.clear();
+    document.setOrigin(core::originOf(core::RunKind::StreetScene, settings));
     header(document, settings);
 
     const std::int32_t scenes = core::convertCount(settings.streetScenesText);
@@ -135,21 +172,13 @@ void run(core::OutputDocument& document, const core::Settings& settings, core::D
     for (std::int64_t scene = 1; scene <= scenes; ++scene) {
         title.assign("Scene: ");
         appendNumber(title, static_cast<int>(scene));
+        document.setRole(core::LineRole::SceneTitle);
         document.changeSize(+2);
         document.appendLine(title);
         document.changeSize(-2);
 
-        const int elements = dice.Random(4) + 1 + modifier;
-        if (elements <= 0) {
-            document.setColour(core::Colour::Blue);
-            document.appendLine("The streets are deserted");
-            document.setColour(core::Colour::Black);
-        } else {
-            for (int n = 0; n < elements; ++n) {
-                draw(element, settings, dice);
-                document.appendLine(element);
-            }
-        }
+        sceneWith(document, settings, dice, modifier, draw, element);
+        document.setRole(core::LineRole::Blank);
         document.appendLine("");
     }
 }

@@ -8,6 +8,7 @@
 #include "app/core/OutputDocument.h"
 #include "app/core/Settings.h"
 
+#include <string>
 #include <string_view>
 
 namespace streetscene {
@@ -20,6 +21,15 @@ std::string_view timeText(core::TimeOfDay time);
 int elementModifier(const core::Settings& settings);
 
 void header(core::OutputDocument& document, const core::Settings& settings);
+
+// One street element as the run draws it, from the table of the settings' ward.
+void element(std::string& element, const core::Settings& settings, core::Dice& dice);
+
+// The lines of one scene below its title, as the run rolls them: the element count with the
+// settings' modifier, then that many elements, or the blue deserted line and black after it.
+// element is the text being built, kept by the caller from scene to scene.
+void scene(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice,
+           std::string& element);
 
 void run(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice);
 

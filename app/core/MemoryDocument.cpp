@@ -9,6 +9,7 @@ MemoryDocument::MemoryDocument(std::size_t capacity) : m_capacity(capacity) {}
 void MemoryDocument::clear()
 {
     m_lines.clear();
+    m_origins.clear();
     m_open.clear();
     m_used = 0;
     resetFormat();
@@ -33,6 +34,7 @@ void MemoryDocument::appendLine(std::string_view text)
     m_open += text;
     m_used += m_open.size() + 1;
     m_lines.push_back(Line{std::move(m_open), currentSize(), currentColour()});
+    m_origins.push_back(currentOrigin());
     m_open.clear();
 }
 

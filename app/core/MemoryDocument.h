@@ -27,6 +27,7 @@ public:
     void appendLine(std::string_view text) override;
 
     const std::vector<Line>& lines() const { return m_lines; }
+    const std::vector<Origin>& origins() const { return m_origins; } // one per line
     std::size_t characterCount() const { return m_used; }
 
 private:
@@ -36,6 +37,7 @@ private:
     std::size_t m_used = 0;
     std::string m_open;
     std::vector<Line> m_lines;
+    std::vector<Origin> m_origins;
 };
 
 } // namespace core

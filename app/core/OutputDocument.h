@@ -4,6 +4,8 @@
 // size and colour current at the time. Formatting is relative: a run raises the size around
 // a heading and lowers it again, and sets black after a coloured line.
 
+#include "app/core/Origin.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,6 +39,12 @@ public:
     int currentSize() const { return m_size; }
     Colour currentColour() const { return m_colour; }
 
+    // What the lines appended from now on are, for a document that keeps it (the pane does,
+    // so that a line can be rolled again); like the format, it holds until it is changed.
+    void setOrigin(const Origin& origin) { m_origin = origin; }
+    void setRole(LineRole role) { m_origin.role = role; }
+    const Origin& currentOrigin() const { return m_origin; }
+
 protected:
     void resetFormat()
     {
@@ -47,6 +55,7 @@ protected:
 private:
     int m_size = kBaseSize;
     Colour m_colour = Colour::Default;
+    Origin m_origin;
 };
 
 // The message of an append that would take a bounded document past its capacity.

@@ -1,0 +1,37 @@
+#pragma once
+
+// The main window's pane: a rich-text edit whose context menu (right click, the Menu key,
+// Shift+F10) the window adds its own entries to, above Qt's edit entries, for the line under
+// the pointer (or at the text cursor, from the keyboard).
+
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <functional>
+
+class QMenu;
+
+class PaneEdit final : public QTextEdit {
+    Q_OBJECT
+
+public:
+    using QTextEdit::QTextEdit;
+
+    // Adds the window's entries for the line at `at` to the top of the menu.
+    using MenuExtension = std::function<void(QMenu& menu, const QTextCursor& at)>;
+    void setMenuExtension(MenuExtension extension) { m_extension = std::move(extension); }
+
+    // The menu as it would open at `at`, for tests and for the event below.
+    QMenu* createMenu(const QTextCursor& at);
+
+    // Where the open menu was asked for; the text cursor when no menu is open.
+    QTextCursor menuTarget() const { return m_menuOpen ? m_menuTarget : textCursor(); }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    MenuExtension m_extension;
+    QTextCursor m_menuTarget;
+    bool m_menuOpen = false;
+};

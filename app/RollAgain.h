@@ -1,0 +1,29 @@
+#pragma once
+
+// Rolling one part of a generated list again, in place: an item of a pocket picking list, an
+// element of a street scene, or a whole scene below its title. Each draws exactly as the run
+// draws that part, with the settings the list was rolled with, from the dice it is given; each
+// is one step of the pane's undo; every other line stays as it is.
+
+#include <QTextBlock>
+
+class QTextEdit;
+
+namespace core {
+class Dice;
+}
+
+// What can be rolled again at a line of the pane.
+struct RollChoices {
+    bool line = false;        // the line itself: an item or an element (or a deserted line)
+    bool lineEnabled = false; // a deserted line offers its scene only
+    bool item = false;        // the line is a pocket item (else a scene's line)
+    bool scene = false;       // the scene the line is in
+};
+
+RollChoices rollChoicesAt(const QTextBlock& block);
+
+// Both return false, changing nothing, where there is nothing to roll again. The pane's text
+// cursor is left at the start of the rolled line or of the scene's first line.
+bool rollLineAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice);
+bool rollSceneAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice);

@@ -1,0 +1,50 @@
+#pragma once
+
+// Where a generated line came from, kept with it out of sight: which run made it, what the
+// line is in its list, and the settings the run used, as they were when the list was rolled.
+// What it takes to roll that one line, or its scene, again.
+
+#include "app/core/Settings.h"
+
+#include <cstdint>
+
+namespace core {
+
+enum class RunKind : std::uint8_t { PickingPockets, StreetScene };
+
+enum class LineRole : std::uint8_t { Heading, Counts, PocketItem, SceneTitle, SceneElement, Deserted, Blank };
+
+struct Origin {
+    RunKind run = RunKind::PickingPockets;
+    LineRole role = LineRole::Heading;
+    Ward ward = Ward::North;
+    TimeOfDay time = TimeOfDay::Morning;
+    Season season = Season::Winter;
+    bool addOne = false;
+
+    bool operator==(const Origin&) const = default;
+};
+
+// The origin of a run's lines, its role still to be said.
+inline Origin originOf(RunKind run, const Settings& settings)
+{
+    return {run,
+            LineRole::Heading,
+            run == RunKind::PickingPockets ? settings.pickpocketWard : settings.sceneWard,
+            settings.timeOfDay,
+            settings.season,
+            settings.addOneItem};
+}
+
+// The settings a line is rolled again with.
+inline Settings settingsOf(const Origin& origin)
+{
+    Settings settings;
+    settings.pickpocketWard = settings.sceneWard = origin.ward;
+    settings.timeOfDay = origin.time;
+    settings.season = origin.season;
+    settings.addOneItem = origin.addOne;
+    return settings;
+}
+
+} // namespace core

@@ -1,0 +1,398 @@
+// Rolling one line or one scene of a list again, in place, in the real pane.
+
+#include "app/Application.h"
+#include "app/LineOrigin.h"
+#include "app/PaneEdit.h"
+#include "app/PaneReader.h"
+#include "app/RollAgain.h"
+#include "app/Unit1.h"
+#include "app/core/MemoryDocument.h"
+#include "pickpocket/PickpocketRun.h"
+#include "streetscene/StreetSceneRun.h"
+#include "ScriptedDice.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using core::Colour;
+using core::LineRole;
+using core::Paragraph;
+
+core::Settings pockets()
+{
+    core::Settings settings;
+    settings.pickpocketWard = core::Ward::Dock;
+    settings.pocketListsText = std::string("6");
+    return settings;
+}
+
+// Never deserted: Dock Ward, summer, morning.
+core::Settings busyScenes()
+{
+    core::Settings settings;
+    settings.sceneWard = core::Ward::Dock;
+    settings.season = core::Season::Summer;
+    settings.streetScenesText = std::string("4");
+    return settings;
+}
+
+// Always deserted: the City of the Dead at the witching hour in winter.
+core::Settings desertedScenes()
+{
+    core::Settings settings;
+    settings.sceneWard = core::Ward::CityOfTheDead;
+    settings.timeOfDay = core::TimeOfDay::WitchingHour;
+    settings.streetScenesText = std::string("3");
+    return settings;
+}
+
+class RollAgain : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        app.createForms();
+        form = app.Form1();
+        form->show();
+        pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
+        ASSERT_NE(pane, nullptr);
+    }
+
+    void generate(void (*run)(core::OutputDocument&, const core::Settings&, core::Dice&),
+                  const core::Settings& settings, std::uint64_t seed = 5)
+    {
+        core::SeededDice dice(seed);
+        run(form->document(), settings, dice);
+        form->document().flush();
+    }
+
+    QTextDocument& document() { return *pane->document(); }
+
+    // A pickpocket list with a special item among its items, the first such seed.
+    void generatePocketsWithASpecialItem()
+    {
+        for (std::uint64_t seed = 1; seed < 1000; ++seed) {
+            generate(pickpocket::run, pockets(), seed);
+            if (document().find(QStringLiteral("Special Item*")).hasSelection())
+                return;
+        }
+        FAIL() << "no list with a special item";
+    }
+
+    bool offersToRollLine(const QString& text)
+    {
+        for (QTextBlock block = document().begin(); block.isValid(); block = block.next())
+            if (block.text() == text)
+                return rollChoicesAt(block).line;
+        return false;
+    }
+
+    // The nth block of the list whose origin has the role (and, if given, this text).
+    QTextBlock blockWith(LineRole role, int nth = 0, const char* text = nullptr)
+    {
+        for (QTextBlock block = document().begin(); block.isValid(); block = block.next()) {
+            const auto origin = originOf(block);
+            if (origin && origin->role == role && (!text || block.text() == QString::fromLatin1(text)) &&
+                nth-- == 0)
+                return block;
+        }
+        ADD_FAILURE() << "no such line";
+        return {};
+    }
+
+    // The window's own entries of the pane's menu at the block, above Qt's own: texts, and
+    // whether enabled.
+    std::vector<std::pair<std::string, bool>> entriesAt(const QTextBlock& block)
+    {
+        const std::unique_ptr<QMenu> standard(pane->createStandardContextMenu());
+        const QString qtFirst = standard->actions().value(0)->text();
+        const std::unique_ptr<QMenu> menu(pane->createMenu(QTextCursor(block)));
+        std::vector<std::pair<std::string, bool>> entries;
+        const QList<QAction*> actions = menu->actions();
+        qsizetype i = 0;
+        for (; i < actions.size() && actions[i]->text() != qtFirst; ++i)
+            if (!actions[i]->isSeparator())
+                entries.emplace_back(actions[i]->text().toStdString(), actions[i]->isEnabled());
+        EXPECT_EQ(actions.size() - i, standard->actions().size())
+            << "Qt's own edit entries are not all there";
+        if (!entries.empty()) { // and a separator between
+            EXPECT_TRUE(actions[i - 1]->isSeparator());
+        }
+        return entries;
+    }
+
+    Application app;
+    TForm1* form = nullptr;
+    PaneEdit* pane = nullptr;
+};
+
+TEST_F(RollAgain, TheMenuOffersWhatAppliesToTheLineUnderThePointer)
+{
+    using Entries = std::vector<std::pair<std::string, bool>>;
+    const Entries none;
+    const Entries item{{"Roll This Item Again", true}};
+    const Entries element{{"Roll This Element Again", true}, {"Roll This Scene Again", true}};
+    const Entries deserted{{"Roll This Element Again", false}, {"Roll This Scene Again", true}};
+    const struct {
+        const char* name;
+        core::Settings settings;
+        bool scenes;
+        std::function<QTextBlock(RollAgain&)> line;
+        Entries expected;
+    } cases[] = {
+        {"pickpocket heading", pockets(), false, [](RollAgain& t) { return t.blockWith(LineRole::Heading); },
+         none},
+        {"counts line", pockets(), false, [](RollAgain& t) { return t.blockWith(LineRole::Counts); }, none},
+        {"blank line", pockets(), false, [](RollAgain& t) { return t.blockWith(LineRole::Blank); }, none},
+        {"pocket item", pockets(), false, [](RollAgain& t) { return t.blockWith(LineRole::PocketItem, 3); },
+         item},
+        {"special item", pockets(), false,
+         [](RollAgain& t) { return t.blockWith(LineRole::PocketItem, 0, "Special Item*"); }, item},
+        {"scene heading", busyScenes(), true, [](RollAgain& t) { return t.blockWith(LineRole::Heading, 1); },
+         none},
+        {"scene title", busyScenes(), true, [](RollAgain& t) { return t.blockWith(LineRole::SceneTitle, 1); },
+         none},
+        {"scene element", busyScenes(), true,
+         [](RollAgain& t) { return t.blockWith(LineRole::SceneElement, 2); }, element},
+        {"blank after a scene", busyScenes(), true,
+         [](RollAgain& t) { return t.blockWith(LineRole::Blank, 2); }, none},
+        {"deserted line", desertedScenes(), true,
+         [](RollAgain& t) { return t.blockWith(LineRole::Deserted, 1); }, deserted},
+        {"a line the user typed", pockets(), false,
+         [](RollAgain& t) {
+             QTextCursor(t.blockWith(LineRole::PocketItem, 2))
+                 .insertText(QStringLiteral("the mark notices\n"));
+             return t.blockWith(LineRole::PocketItem, 2).previous();
+         },
+         none},
+        {"a line made by Enter at the end of an item", pockets(), false,
+         [](RollAgain& t) {
+             QTextCursor cursor(t.blockWith(LineRole::PocketItem, 1));
+             cursor.movePosition(QTextCursor::EndOfBlock);
+             cursor.insertText(QStringLiteral("\nand a note"));
+             return cursor.block();
+         },
+         none},
+        {"an item moved down by Enter at its start", pockets(), false,
+         [](RollAgain& t) {
+             const QTextBlock moved = t.blockWith(LineRole::PocketItem, 4);
+             const QString text = moved.text();
+             QTextCursor(moved).insertText(QStringLiteral("\n"));
+             EXPECT_TRUE(t.offersToRollLine(text)) << "the item lost its origin";
+             return t.document().findBlock(moved.position()); // the empty line left above it
+         },
+         none},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.scenes)
+            generate(streetscene::run, c.settings);
+        else
+            generatePocketsWithASpecialItem();
+        const QTextBlock line = c.line(*this);
+        ASSERT_TRUE(line.isValid());
+        EXPECT_EQ(entriesAt(line), c.expected) << line.text().toStdString();
+    }
+}
+
+// The paragraphs of a list in memory, as the pane shows them.
+std::vector<Paragraph> paragraphsOfLines(const core::MemoryDocument& drawn)
+{
+    std::vector<Paragraph> paragraphs;
+    for (const core::Line& line : drawn.lines())
+        paragraphs.push_back(core::paragraphOf(line));
+    return paragraphs;
+}
+
+TEST_F(RollAgain, OneLineOrOneSceneIsReplacedInPlaceAsOneStepOfUndo)
+{
+    const struct {
+        const char* name;
+        std::function<void(RollAgain&)> list;
+        std::function<QTextBlock(RollAgain&)> line;
+        bool scene;
+        std::function<std::unique_ptr<core::Dice>()> dice;
+        // What the run would draw there, from dice like those given.
+        std::function<core::MemoryDocument()> expected;
+    } cases[] = {
+        {"an item that comes up special", [](RollAgain& t) { t.generatePocketsWithASpecialItem(); },
+         [](RollAgain& t) { return t.blockWith(LineRole::PocketItem, 2); }, false,
+         [] { return std::make_unique<ScriptedDice>(ScriptedDice{d(100, 96)}); },
+         [] {
+             core::MemoryDocument m; // red, and black after it
+             m.setColour(Colour::Red);
+             m.appendLine("Special Item*");
+             return m;
+         }},
+        {"a special item that comes up a common article",
+         [](RollAgain& t) { t.generatePocketsWithASpecialItem(); },
+         [](RollAgain& t) { return t.blockWith(LineRole::PocketItem, 0, "Special Item*"); }, false,
+         [] {
+             return std::make_unique<ScriptedDice>(ScriptedDice{d(100, 1), d(100, 1)});
+         },
+         [] {
+             // The first special item of the list comes after lines in the pane's own colour.
+             core::MemoryDocument m;
+             ScriptedDice dice{d(100, 1), d(100, 1)};
+             std::string scratch;
+             pickpocket::item(m, dice, scratch);
+             return m;
+         }},
+        {"a street element", [](RollAgain& t) { t.generate(streetscene::run, busyScenes()); },
+         [](RollAgain& t) { return t.blockWith(LineRole::SceneElement, 3); }, false,
+         [] { return std::make_unique<core::SeededDice>(77); },
+         [] {
+             core::MemoryDocument m;
+             core::SeededDice dice(77);
+             std::string element;
+             streetscene::element(element, busyScenes(), dice);
+             m.appendLine(element);
+             return m;
+         }},
+        {"a busy scene", [](RollAgain& t) { t.generate(streetscene::run, busyScenes()); },
+         [](RollAgain& t) { return t.blockWith(LineRole::SceneElement, 4); }, true,
+         [] { return std::make_unique<core::SeededDice>(78); },
+         [] {
+             core::MemoryDocument m;
+             core::SeededDice dice(78);
+             std::string element;
+             streetscene::scene(m, busyScenes(), dice, element);
+             m.appendLine("");
+             return m;
+         }},
+        {"a deserted scene", [](RollAgain& t) { t.generate(streetscene::run, desertedScenes()); },
+         [](RollAgain& t) { return t.blockWith(LineRole::Deserted, 1); }, true,
+         [] { return std::make_unique<ScriptedDice>(ScriptedDice{d(4, 4)}); },
+         [] {
+             core::MemoryDocument m; // blue, and the blank line after it black
+             m.setColour(Colour::Blue);
+             m.appendLine("The streets are deserted");
+             m.setColour(Colour::Black);
+             m.appendLine("");
+             return m;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.list(*this);
+        const QTextBlock line = c.line(*this);
+        ASSERT_TRUE(line.isValid());
+        // The lines that go: the one, or the scene's below its title and the blank after it.
+        int first = line.blockNumber(), last = first;
+        if (c.scene) {
+            while (originOf(document().findBlockByNumber(first - 1))->role != LineRole::SceneTitle)
+                --first;
+            while (originOf(document().findBlockByNumber(last))->role != LineRole::Blank)
+                ++last;
+        }
+        const std::vector<Paragraph> before = paragraphsOf(document());
+        std::vector<Paragraph> expected(before.begin(), before.begin() + first);
+        for (const Paragraph& p : paragraphsOfLines(c.expected()))
+            expected.push_back(p);
+        expected.insert(expected.end(), before.begin() + last + 1, before.end());
+
+        const std::unique_ptr<core::Dice> dice = c.dice();
+        ASSERT_TRUE(c.scene ? rollSceneAgain(*pane, line, *dice) : rollLineAgain(*pane, line, *dice));
+        if (auto* scripted = dynamic_cast<ScriptedDice*>(dice.get())) {
+            EXPECT_TRUE(scripted->finished()) << "drew less than the run draws";
+        }
+        const std::vector<Paragraph> after = paragraphsOf(document());
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(pane->textCursor().blockNumber(), first) << "the text cursor left the rolled lines";
+        for (int n = first; n < first + int(c.expected().lines().size()); ++n)
+            EXPECT_TRUE(originOf(document().findBlockByNumber(n))) << "a rolled line has no origin";
+
+        document().undo();
+        EXPECT_EQ(paragraphsOf(document()), before) << "undo";
+        EXPECT_TRUE(rollChoicesAt(document().findBlockByNumber(line.blockNumber())).line)
+            << "the line brought back has lost its origin";
+        document().redo();
+        EXPECT_EQ(paragraphsOf(document()), after) << "redo";
+        EXPECT_TRUE(rollChoicesAt(document().findBlockByNumber(first)).line);
+    }
+}
+
+TEST_F(RollAgain, TheShortcutsActOnTheLineAtTheTextCursorAndOnlyThere)
+{
+    generate(streetscene::run, busyScenes());
+    const std::vector<Paragraph> list = paragraphsOf(document());
+    QApplication::setActiveWindow(form); // the shortcuts are the window's
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    pane->setFocus();
+    // On a scene title neither does anything.
+    pane->setTextCursor(QTextCursor(blockWith(LineRole::SceneTitle, 2)));
+    QTest::keyClick(pane, Qt::Key_R, Qt::ControlModifier);
+    QTest::keyClick(pane, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(paragraphsOf(document()), list);
+
+    // On an element, Ctrl+R rolls that element: the lines around it stay as they were.
+    const QTextBlock element = blockWith(LineRole::SceneElement, 5);
+    const int n = element.blockNumber();
+    pane->setTextCursor(QTextCursor(element));
+    std::vector<Paragraph> rolled = list;
+    for (int attempt = 0; attempt < 20 && rolled == list; ++attempt) { // the same text may come up
+        QTest::keyClick(pane, Qt::Key_R, Qt::ControlModifier);
+        rolled = paragraphsOf(document());
+    }
+    ASSERT_NE(rolled, list);
+    ASSERT_EQ(rolled.size(), list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (int(i) != n) {
+            EXPECT_EQ(rolled[i], list[i]) << "line " << i;
+        }
+    }
+
+    // Ctrl+Shift+R rolls its scene; Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo.
+    QTest::keyClick(pane, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    const std::vector<Paragraph> scene = paragraphsOf(document());
+    QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(paragraphsOf(document()), rolled);
+    QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(paragraphsOf(document()), scene);
+    QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(pane, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(paragraphsOf(document()), scene);
+}
+
+TEST_F(RollAgain, OriginsFollowTheirLinesThroughEditsAboveAndEndWithTheList)
+{
+    generatePocketsWithASpecialItem();
+    const QTextBlock item = blockWith(LineRole::PocketItem, 3);
+    const QString text = item.text();
+    // Lines typed and pasted above, and one deleted above.
+    QTextCursor(document().begin()).insertText(QStringLiteral("Notes for tonight\n\n"));
+    QTextCursor(blockWith(LineRole::Counts)).insertText(QStringLiteral("first\nsecond\n"));
+    QTextCursor remove(document().findBlockByNumber(0));
+    remove.select(QTextCursor::BlockUnderCursor);
+    remove.removeSelectedText();
+    EXPECT_TRUE(offersToRollLine(text));
+    // An edit inside the line keeps its origin; rolling again replaces the whole line.
+    QTextBlock edited = blockWith(LineRole::PocketItem, 3);
+    ASSERT_EQ(edited.text(), text);
+    QTextCursor inside(edited);
+    inside.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 2);
+    inside.insertText(QStringLiteral(" (stolen twice) "));
+    ScriptedDice dice{d(100, 96)};
+    ASSERT_TRUE(rollLineAgain(*pane, blockWith(LineRole::PocketItem, 3), dice));
+    EXPECT_EQ(blockWith(LineRole::PocketItem, 3).text(), "Special Item*");
+
+    // A new run and Clear leave no origin from before.
+    generate(streetscene::run, busyScenes());
+    for (QTextBlock block = document().begin(); block.isValid(); block = block.next())
+        EXPECT_FALSE(originOf(block) && originOf(block)->run == core::RunKind::PickingPockets);
+    form->document().clear();
+    form->document().flush();
+    EXPECT_FALSE(originOf(document().begin()));
+}
+
+} // namespace
