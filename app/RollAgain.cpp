@@ -81,6 +81,17 @@ void placeCursor(QTextEdit& pane, const QTextBlock& block)
 
 } // namespace
 
+QTextBlock lineAt(const QTextCursor& cursor)
+{
+    QTextBlock block = cursor.block();
+    if (block.next().isValid() || block.length() > 1)
+        return block;
+    QTextBlock above = block.previous();
+    while (above.isValid() && above.length() <= 1)
+        above = above.previous();
+    return above.isValid() ? above : block;
+}
+
 RollChoices rollChoicesAt(const QTextBlock& block)
 {
     RollChoices choices;

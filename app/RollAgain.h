@@ -7,6 +7,7 @@
 
 #include <QTextBlock>
 
+class QTextCursor;
 class QTextEdit;
 
 namespace core {
@@ -22,6 +23,10 @@ struct RollChoices {
 };
 
 RollChoices rollChoicesAt(const QTextBlock& block);
+
+// The line a text cursor is on, for rolling again: its block, but at the end of the pane, past
+// the list's last line break (where Ctrl+End puts it), the last line above with text in it.
+QTextBlock lineAt(const QTextCursor& cursor);
 
 // Both return false, changing nothing, where there is nothing to roll again. The pane's text
 // cursor is left at the start of the rolled line or of the scene's first line.

@@ -116,7 +116,7 @@ void TForm1::addCommands()
 void TForm1::addRollEntries(QMenu& menu, const QTextCursor& at)
 {
     // What acts on the line comes first, above Qt's own edit entries.
-    const RollChoices choices = rollChoicesAt(at.block());
+    const RollChoices choices = rollChoicesAt(lineAt(at));
     QList<QAction*> entries;
     if (choices.line) {
         // One command for items and elements; the menu names what the line is.
@@ -138,12 +138,12 @@ void TForm1::addRollEntries(QMenu& menu, const QTextCursor& at)
 
 void TForm1::RollLineAgain()
 {
-    rollLineAgain(*ui->RichEdit1, ui->RichEdit1->menuTarget().block(), core::processDice());
+    rollLineAgain(*ui->RichEdit1, lineAt(ui->RichEdit1->menuTarget()), core::processDice());
 }
 
 void TForm1::RollSceneAgain()
 {
-    rollSceneAgain(*ui->RichEdit1, ui->RichEdit1->menuTarget().block(), core::processDice());
+    rollSceneAgain(*ui->RichEdit1, lineAt(ui->RichEdit1->menuTarget()), core::processDice());
 }
 
 void TForm1::FormCreate()

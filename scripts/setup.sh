@@ -3,15 +3,21 @@
 
 VELLMARCH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# What building, running and testing need.
+# What building and running need.
 VELLMARCH_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-comic-neue fonts-dejavu-core
-    libcups2-dev cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils unrtf
+    libcups2-dev cups
+)
+
+# What the tests need besides: print queues that write PDF files and the tools that read
+# them, two RTF readers of their own, and a virtual display with a window manager.
+VELLMARCH_TEST_PACKAGES=(
+    cups-client cups-bsd printer-driver-cups-pdf poppler-utils unrtf
     libreoffice-writer-nogui
-    xvfb openbox x11-utils
+    xvfb openbox x11-utils xdotool
 )
 
 as_root() {

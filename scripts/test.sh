@@ -5,7 +5,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 
-ensure_packages "${VELLMARCH_PACKAGES[@]}"
+ensure_packages "${VELLMARCH_PACKAGES[@]}" "${VELLMARCH_TEST_PACKAGES[@]}"
 # A PDF print queue for the printing tests; without one they skip and say what is missing.
 bash "$VELLMARCH_ROOT/scripts/cups-queue.sh" || echo "No print queue could be set up: the printing tests will skip."
 

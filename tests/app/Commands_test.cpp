@@ -208,6 +208,71 @@ TEST_F(Commands, NothingIsBuiltBeforeItsFirstUseAndTheSameIsUsedAfter)
     }
 }
 
+TEST_F(Commands, EachShortcutDoesWhatItsButtonDoesAndItsTooltipNamesIt)
+{
+    QApplication::setActiveWindow(form); // the shortcuts are the window's
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    pane->setFocus(); // where a game master types; the shortcuts work there too
+    const auto close = [](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); };
+    const struct {
+        const char* button;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* tooltip;
+        std::function<QWidget*()> dialog; // the modal window it opens, if any
+        std::function<void()> check;
+    } cases[] = {
+        {"Button1",
+         Qt::Key_1,
+         Qt::ControlModifier,
+         "Picking Pockets (Ctrl+1)",
+         {},
+         [&] { EXPECT_TRUE(pane->toPlainText().startsWith("Picking Pockets - North Ward")); }},
+        {"Button2",
+         Qt::Key_2,
+         Qt::ControlModifier,
+         "Street Scene (Ctrl+2)",
+         {},
+         [&] { EXPECT_TRUE(pane->toPlainText().startsWith("Street scenes for North Ward")); }},
+        {"Button4",
+         Qt::Key_P,
+         Qt::ControlModifier,
+         "Print Current List (Ctrl+P)",
+         [&] { return form->PrintDialog1(); },
+         {}},
+        {"Button5",
+         Qt::Key_S,
+         Qt::ControlModifier,
+         "Save Current List (Ctrl+S)",
+         [&] { return form->SaveDialog1(); },
+         {}},
+        {"Button9", Qt::Key_Q, Qt::ControlModifier, "Exit (Ctrl+Q)", [&] { return app.frmClose(); }, {}},
+        {"Button3",
+         Qt::Key_F1,
+         Qt::NoModifier,
+         "Help (F1)",
+         {},
+         [&] { EXPECT_NE(form->findChild<HelpViewer*>(), nullptr); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        EXPECT_EQ(form->findChild<QPushButton*>(c.button)->toolTip(), c.tooltip);
+        // Back in the window after the dialog before, as a window manager puts the user.
+        QApplication::setActiveWindow(form);
+        pane->setFocus();
+        answered = nullptr;
+        if (c.dialog)
+            answer(close);
+        QTest::keyClick(pane, Qt::Key(c.key), c.modifiers);
+        if (c.dialog) {
+            EXPECT_EQ(answered, c.dialog());
+        }
+        if (c.check)
+            c.check();
+    }
+    EXPECT_TRUE(form->isVisible()); // the exit confirmation was cancelled
+}
+
 TEST_F(Commands, HelpOpensAWindowOwnedByTheMainWindow)
 {
     click("Button3");

@@ -7,8 +7,16 @@
 #include "app/Unit3.h"
 #include "app/Unit4.h"
 #include "app/Unit5.h"
+#include "app/PaneEdit.h"
+#include "app/PaneReader.h"
+#include "app/core/RtfWriter.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -188,6 +196,94 @@ TEST_F(UnderAWindowManager, AMinimisedModalDialogComesBack)
                                   {QStringLiteral("-id"), hex(dialog.winId()), QStringLiteral("WM_STATE")});
         EXPECT_TRUE(state.contains(QStringLiteral("Normal"))) << state.toStdString();
     });
+}
+
+// Keys as a user types them: X events from outside, through the window manager's focus.
+void type(const char* keys)
+{
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"),
+                                                  QStringLiteral("30"), QString::fromLatin1(keys)});
+    QTest::qWait(150);
+}
+
+// Ctrl+S with the save dialog answered: the list saved under this name.
+QByteArray saveByKeys(const QString& name)
+{
+    // Answered from a timer that looks now and then: the dialog runs its own loop meanwhile.
+    QTimer answer;
+    bool answered = false;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || answered)
+            return;
+        answered = true;
+        dialog->selectFile(name);
+        // What the user types into the name box is what the dialog takes, whatever is chosen in its list.
+        if (auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            typed->setText(name);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    answer.start(50);
+    type("ctrl+s");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 5000))
+        << "Ctrl+S opened no save dialog";
+    QFile file(name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    return file.readAll();
+}
+
+TEST_F(UnderAWindowManager, TheLastLineOrSceneRolledAgainByKeysAndUndone)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    auto* pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
+    QTemporaryDir folder;
+    const struct {
+        const char* run;
+        const char* roll;
+        bool scene;
+    } cases[] = {{"ctrl+1", "ctrl+r", false}, {"ctrl+2", "ctrl+shift+r", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.run);
+        type(c.run);
+        pane->setFocus();
+        const std::vector<core::Paragraph> before = paragraphsOf(*pane->document());
+        const QByteArray saved = saveByKeys(folder.filePath(QStringLiteral("before.rtf")));
+        ASSERT_FALSE(saved.isEmpty());
+        type("ctrl+End");
+        for (int i = 0; i < 3; ++i)
+            type(c.roll);
+        const std::vector<core::Paragraph> rolled = paragraphsOf(*pane->document());
+        const QByteArray savedRolled = saveByKeys(folder.filePath(QStringLiteral("rolled.rtf")));
+        EXPECT_EQ(savedRolled.toStdString(), core::toRtf(rolled));
+
+        // What changed: the last item line, or the lines of the last scene below its title.
+        std::size_t title = before.size();
+        if (c.scene) {
+            while (title > 0 && (before[title - 1].runs.empty() ||
+                                 before[title - 1].runs.front().text.rfind("Scene: ", 0) != 0))
+                --title;
+            ASSERT_GT(title, 0u);
+            --title;
+        } else {
+            title = before.size() - 2; // the line before the last
+        }
+        ASSERT_GE(rolled.size(), title + 1);
+        for (std::size_t i = 0; i <= title; ++i)
+            EXPECT_EQ(rolled[i], before[i]) << "line " << i << " changed";
+        if (!c.scene) {
+            EXPECT_EQ(rolled.size(), before.size());
+        }
+        EXPECT_NE(std::vector(rolled.begin() + long(title) + 1, rolled.end()),
+                  std::vector(before.begin() + long(title) + 1, before.end()))
+            << "three rolls and nothing new (can happen by chance, rarely)";
+
+        for (int i = 0; i < 3; ++i)
+            type("ctrl+z");
+        EXPECT_EQ(paragraphsOf(*pane->document()), before);
+        EXPECT_EQ(saveByKeys(folder.filePath(QStringLiteral("undone.rtf"))), saved);
+    }
 }
 
 } // namespace
