@@ -129,8 +129,10 @@ bool rollLineAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
         drawn.appendLine(text);
     }
     const core::Line& line = drawn.lines().front();
+    // Positions, not movements: moving a cursor lays its block out, and with it every block
+    // above that the pane has not laid out yet.
     QTextCursor cursor(block);
-    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
     cursor.insertText(QString::fromStdString(line.text), PaneDocument::charFormat(line.size, line.colour));
     placeCursor(pane, block);
     return true;

@@ -38,6 +38,11 @@ key() { DISPLAY=$display xdotool key "$1"; sleep 0.7; }
 
 click 80 44   # "Picking Pockets"
 shoot main-window-pickpockets.png
+# The pane's context menu on an item line (the fifth item), as a right click opens it.
+DISPLAY=$display xdotool mousemove --window "$window" 250 133 click 3
+sleep 0.7
+shoot context-menu-roll-again.png
+key Escape
 click 80 76   # "Street Scene"
 shoot main-window-streetscene.png
 click 80 164  # "Configure...": the dialog opens on its first page

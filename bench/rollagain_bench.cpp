@@ -1,0 +1,92 @@
+// Rolling one line or one scene again in the largest list the pane holds (some five million
+// characters), in the real pane as the user sees it: the time from the command to the pane
+// showing the new line.
+
+#include "BenchPane.h"
+#include "app/LineOrigin.h"
+#include "app/RollAgain.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// About 4.9 million characters: the pane's capacity is five million.
+Generator hugePickpocketList()
+{
+    return [](core::OutputDocument& doc, core::Dice& dice) {
+        core::Settings settings;
+        settings.pocketListsText = "42000";
+        pickpocket::run(doc, settings, dice);
+    };
+}
+
+Generator hugeStreetSceneList()
+{
+    return [](core::OutputDocument& doc, core::Dice& dice) {
+        core::Settings settings;
+        settings.streetScenesText = "33000";
+        streetscene::run(doc, settings, dice);
+    };
+}
+
+QTextBlock middleBlockWith(QTextDocument& document, core::LineRole role)
+{
+    for (QTextBlock block = document.findBlockByNumber(document.blockCount() / 2); block.isValid();
+         block = block.next())
+        if (const auto origin = originOf(block); origin && origin->role == role)
+            return block;
+    return {};
+}
+
+void rollAgain(benchmark::State& state, const Generator& generate, core::LineRole role, bool scene)
+{
+    Pane pane;
+    pane.fill(generate);
+    QTextDocument& document = *pane.edit.document();
+    state.counters["characters"] = document.characterCount();
+    const int line = middleBlockWith(document, role).blockNumber();
+    // The user rolls a line they see: the pane is scrolled there first.
+    pane.edit.setTextCursor(QTextCursor(document.findBlockByNumber(line)));
+    pane.edit.ensureCursorVisible();
+    QApplication::processEvents();
+    core::SeededDice dice(7);
+    for (auto _ : state) {
+        const QTextBlock block = document.findBlockByNumber(line);
+        const bool rolled =
+            scene ? rollSceneAgain(pane.edit, block, dice) : rollLineAgain(pane.edit, block, dice);
+        if (!rolled) {
+            state.SkipWithError("nothing to roll again");
+            break;
+        }
+        QApplication::processEvents(); // shown
+    }
+}
+
+void BM_RollItemAgainInAHugeList(benchmark::State& state)
+{
+    rollAgain(state, hugePickpocketList(), core::LineRole::PocketItem, false);
+}
+
+void BM_RollSceneAgainInAHugeList(benchmark::State& state)
+{
+    rollAgain(state, hugeStreetSceneList(), core::LineRole::SceneElement, true);
+}
+
+// Filling the pane with the huge list, origins and all.
+void BM_FillAHugeList(benchmark::State& state)
+{
+    Pane pane;
+    for (auto _ : state)
+        pane.fill(hugePickpocketList());
+    state.counters["characters"] = pane.edit.document()->characterCount();
+}
+
+} // namespace
+
+BENCHMARK(BM_RollItemAgainInAHugeList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RollSceneAgainInAHugeList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillAHugeList)->Unit(benchmark::kMillisecond)->Iterations(2);
