@@ -1,6 +1,7 @@
 #include "app/PaneEdit.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include <memory>
@@ -11,6 +12,22 @@ QMenu* PaneEdit::createMenu(const QTextCursor& at)
     if (m_extension)
         m_extension(*menu, at);
     return menu;
+}
+
+void PaneEdit::keyPressEvent(QKeyEvent* event)
+{
+    // The Menu key, and Shift+F10 where the keyboard has none, open the menu at the text
+    // cursor (Qt itself maps neither here).
+    const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
+    if (!menuKey && !shiftF10) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const QPoint at = cursorRect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+    contextMenuEvent(&menu);
 }
 
 void PaneEdit::contextMenuEvent(QContextMenuEvent* event)

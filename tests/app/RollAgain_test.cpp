@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -393,6 +394,27 @@ TEST_F(RollAgain, OriginsFollowTheirLinesThroughEditsAboveAndEndWithTheList)
     form->document().clear();
     form->document().flush();
     EXPECT_FALSE(originOf(document().begin()));
+}
+
+TEST_F(RollAgain, TheMenuKeyAndShiftF10OpenTheMenuForTheLineAtTheTextCursor)
+{
+    generatePocketsWithASpecialItem();
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    pane->setFocus();
+    pane->setTextCursor(QTextCursor(blockWith(LineRole::PocketItem, 1)));
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers(Qt::NoModifier)},
+                                         std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        QString first;
+        QTimer::singleShot(0, [&first] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                first = menu->actions().value(0)->text();
+                menu->close();
+            }
+        });
+        QTest::keyClick(pane, key, modifiers);
+        EXPECT_EQ(first, "Roll This Item Again") << "key " << key;
+    }
 }
 
 } // namespace
