@@ -14,31 +14,6 @@
 
 namespace {
 
-core::Colour colourOf(const QTextCharFormat& format)
-{
-    if (!format.hasProperty(QTextFormat::ForegroundBrush) || format.foreground().style() == Qt::NoBrush)
-        return core::Colour::Default;
-    // The pane only ever writes black, red and blue; anything else is taken as the nearest.
-    const QColor c = format.foreground().color();
-    struct Choice {
-        core::Colour colour;
-        int r, g, b;
-    };
-    static constexpr Choice choices[] = {
-        {core::Colour::Black, 0, 0, 0}, {core::Colour::Red, 255, 0, 0}, {core::Colour::Blue, 0, 0, 255}};
-    core::Colour nearest = core::Colour::Black;
-    int best = -1;
-    for (const Choice& choice : choices) {
-        const int dr = c.red() - choice.r, dg = c.green() - choice.g, db = c.blue() - choice.b;
-        const int distance = dr * dr + dg * dg + db * db;
-        if (best < 0 || distance < best) {
-            best = distance;
-            nearest = choice.colour;
-        }
-    }
-    return nearest;
-}
-
 // UTF-16 to UTF-8 straight into the run's text; a lone surrogate becomes U+FFFD.
 void appendUtf8(std::string& out, QStringView text)
 {
@@ -122,6 +97,31 @@ private:
 };
 
 } // namespace
+
+core::Colour colourOf(const QTextCharFormat& format)
+{
+    if (!format.hasProperty(QTextFormat::ForegroundBrush) || format.foreground().style() == Qt::NoBrush)
+        return core::Colour::Default;
+    // The pane only ever writes black, red and blue; anything else is taken as the nearest.
+    const QColor c = format.foreground().color();
+    struct Choice {
+        core::Colour colour;
+        int r, g, b;
+    };
+    static constexpr Choice choices[] = {
+        {core::Colour::Black, 0, 0, 0}, {core::Colour::Red, 255, 0, 0}, {core::Colour::Blue, 0, 0, 255}};
+    core::Colour nearest = core::Colour::Black;
+    int best = -1;
+    for (const Choice& choice : choices) {
+        const int dr = c.red() - choice.r, dg = c.green() - choice.g, db = c.blue() - choice.b;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (best < 0 || distance < best) {
+            best = distance;
+            nearest = choice.colour;
+        }
+    }
+    return nearest;
+}
 
 BlockReader::BlockReader(const QTextDocument& pane) : m_pane(pane)
 {

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QTextBlock;
+class QTextCharFormat;
 class QTextDocument;
 
 // What a read of the pane hands on, in order: each paragraph as its runs, then its end with
@@ -26,6 +27,9 @@ public:
     virtual void run(std::string_view utf8, int size, core::Colour colour) = 0;
     virtual void endParagraph(int size, core::Colour colour) = 0;
 };
+
+// The colour of a format as a line keeps it: the pane's own, or the nearest of black, red and blue.
+core::Colour colourOf(const QTextCharFormat& format);
 
 // Reads blocks of one pane, one at a time; the formats of the pane, which a few serve many
 // fragments, are resolved once each.

@@ -2,6 +2,7 @@
 
 #include "app/LineOrigin.h"
 #include "app/PaneDocument.h"
+#include "app/PaneReader.h"
 #include "app/core/MemoryDocument.h"
 #include "pickpocket/PickpocketRun.h"
 #include "streetscene/StreetSceneRun.h"
@@ -19,18 +20,6 @@ bool isSceneLine(const std::optional<core::Origin>& origin)
 {
     return origin && origin->run == core::RunKind::StreetScene &&
            (origin->role == LineRole::SceneElement || origin->role == LineRole::Deserted);
-}
-
-core::Colour colourOf(const QTextCharFormat& format)
-{
-    if (!format.hasProperty(QTextFormat::ForegroundBrush))
-        return core::Colour::Default;
-    const QColor c = format.foreground().color();
-    if (c == QColor(255, 0, 0))
-        return core::Colour::Red;
-    if (c == QColor(0, 0, 255))
-        return core::Colour::Blue;
-    return core::Colour::Black;
 }
 
 // The colour the run had when it came to this line: a run sets black after a coloured line

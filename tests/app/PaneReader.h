@@ -3,23 +3,12 @@
 // Reads the pane back as lines with their size and colour, for the window tests.
 
 #include "PrintLine.h"
+#include "app/PaneReader.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <vector>
-
-inline core::Colour colourOf(const QTextCharFormat& format)
-{
-    if (!format.hasProperty(QTextFormat::ForegroundBrush))
-        return core::Colour::Default;
-    const QColor c = format.foreground().color();
-    if (c == QColor(255, 0, 0))
-        return core::Colour::Red;
-    if (c == QColor(0, 0, 255))
-        return core::Colour::Blue;
-    return core::Colour::Black;
-}
 
 // Every paragraph, in the pane's font unless it has a format of its own, but the empty one the pane always
 // ends with.
