@@ -1,6 +1,7 @@
 #include "app/PaneDocument.h"
 
 #include "app/LineOrigin.h"
+#include "app/ListHistory.h"
 #include "app/core/Error.h"
 
 #include <QTextBlock>
@@ -128,10 +129,14 @@ void PaneDocument::flush()
         keepOrigins(*document, 0);
         keepOriginsWithTheirText(*document);
         document->setUndoRedoEnabled(true);
-        m_pane.setDocument(document);
-        if (ours)
-            delete old;
         new GeneratedList(*document, std::move(m_pieces));
+        if (m_history) {
+            m_history->add(document); // the list it replaces is kept there
+        } else {
+            m_pane.setDocument(document);
+            if (ours)
+                delete old;
+        }
         m_fresh = false;
     } else if (!m_pieces.empty()) {
         QTextDocument* document = m_pane.document();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class ListHistory;
 class QTextDocument;
 class QTextEdit;
 
@@ -33,6 +34,9 @@ public:
 
     std::size_t capacity() const { return m_capacity; }
 
+    // Where a list replaced by the next one goes; without one it is deleted.
+    void setHistory(ListHistory* history) { m_history = history; }
+
     static QTextCharFormat charFormat(int size, core::Colour colour);
 
 private:
@@ -43,6 +47,7 @@ private:
     void keepOrigins(QTextDocument& document, int firstBlock) const;
 
     QTextEdit& m_pane;
+    ListHistory* m_history = nullptr;
     std::size_t m_capacity;
     std::size_t m_committed = 0; // characters in the pane when the pending lines began
     std::size_t m_pending = 0;   // characters of the pending pieces

@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 
 #include <memory>
@@ -28,6 +29,19 @@ void PaneEdit::keyPressEvent(QKeyEvent* event)
     const QPoint at = cursorRect().center();
     QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
     contextMenuEvent(&menu);
+}
+
+void PaneEdit::mousePressEvent(QMouseEvent* event)
+{
+    const auto& navigate = event->button() == Qt::BackButton      ? m_back
+                           : event->button() == Qt::ForwardButton ? m_forward
+                                                                  : std::function<void()>();
+    if (!navigate) {
+        QTextEdit::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    navigate();
 }
 
 void PaneEdit::contextMenuEvent(QContextMenuEvent* event)

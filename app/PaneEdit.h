@@ -21,6 +21,13 @@ public:
     using MenuExtension = std::function<void(QMenu& menu, const QTextCursor& at)>;
     void setMenuExtension(MenuExtension extension) { m_extension = std::move(extension); }
 
+    // What the mouse's back and forward buttons do over the pane.
+    void setMouseNavigation(std::function<void()> back, std::function<void()> forward)
+    {
+        m_back = std::move(back);
+        m_forward = std::move(forward);
+    }
+
     // The menu as it would open at `at`, for tests and for the event below.
     QMenu* createMenu(const QTextCursor& at);
 
@@ -30,9 +37,12 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     MenuExtension m_extension;
+    std::function<void()> m_back;
+    std::function<void()> m_forward;
     QTextCursor m_menuTarget;
     bool m_menuOpen = false;
 };

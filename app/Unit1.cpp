@@ -4,6 +4,7 @@
 #include "app/FormLook.h"
 #include "app/Application.h"
 #include "app/HelpViewer.h"
+#include "app/ListHistory.h"
 #include "app/PrintList.h"
 #include "app/RollAgain.h"
 #include "app/SaveList.h"
@@ -34,6 +35,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
 {
     ui->setupUi(this);
     m_document = std::make_unique<PaneDocument>(*ui->RichEdit1);
+    m_history = std::make_unique<ListHistory>(*ui->RichEdit1);
+    m_document->setHistory(m_history.get());
     ui->RichEdit1->setAcceptRichText(false); // pasted text comes in plain, in the pane's font
     resize(kOuterSize);
 
@@ -110,7 +113,29 @@ void TForm1::addCommands()
     m_rollScene->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     connect(m_rollScene, &QAction::triggered, this, &TForm1::RollSceneAgain);
     addAction(m_rollScene);
-    ui->RichEdit1->setMenuExtension([this](QMenu& menu, const QTextCursor& at) { addRollEntries(menu, at); });
+    m_previousList = new QAction(QStringLiteral("Previous List"), this);
+    m_previousList->setObjectName(QStringLiteral("actPreviousList"));
+    m_previousList->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    connect(m_previousList, &QAction::triggered, m_history.get(), &ListHistory::showPrevious);
+    addAction(m_previousList);
+    m_nextList = new QAction(QStringLiteral("Next List"), this);
+    m_nextList->setObjectName(QStringLiteral("actNextList"));
+    m_nextList->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    connect(m_nextList, &QAction::triggered, m_history.get(), &ListHistory::showNext);
+    addAction(m_nextList);
+    const auto updateLists = [this] {
+        m_previousList->setEnabled(m_history->hasPrevious());
+        m_nextList->setEnabled(m_history->hasNext());
+    };
+    connect(m_history.get(), &ListHistory::changed, this, updateLists);
+    updateLists();
+    ui->RichEdit1->setMouseNavigation([this] { m_previousList->trigger(); },
+                                      [this] { m_nextList->trigger(); });
+
+    ui->RichEdit1->setMenuExtension([this](QMenu& menu, const QTextCursor& at) {
+        addRollEntries(menu, at);
+        addListEntries(menu);
+    });
 }
 
 void TForm1::addRollEntries(QMenu& menu, const QTextCursor& at)
@@ -134,6 +159,22 @@ void TForm1::addRollEntries(QMenu& menu, const QTextCursor& at)
     menu.insertSeparator(before);
     // A greyed entry is greyed for this menu only: its shortcut still works on another line.
     connect(&menu, &QMenu::aboutToHide, m_rollLine, [line = m_rollLine] { line->setEnabled(true); });
+}
+
+void TForm1::addListEntries(QMenu& menu)
+{
+    // A submenu of its own, after what acts on the line and before Qt's edit entries.
+    QAction* qtFirst = nullptr;
+    for (QAction* action : menu.actions())
+        if (action == m_rollLine || action == m_rollScene || action->isSeparator())
+            continue;
+        else if (!qtFirst)
+            qtFirst = action;
+    auto* lists = new QMenu(QStringLiteral("Lists"), &menu);
+    lists->addAction(m_previousList);
+    lists->addAction(m_nextList);
+    menu.insertMenu(qtFirst, lists);
+    menu.insertSeparator(qtFirst);
 }
 
 void TForm1::RollLineAgain()

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class ListHistory;
 class QAction;
 class QFileDialog;
 class QMenu;
@@ -52,6 +53,12 @@ public:
     QAction* rollLineAction() const { return m_rollLine; }
     QAction* rollSceneAction() const { return m_rollScene; }
 
+    // The lists of this session: Previous List (Alt+Left) and Next List (Alt+Right), in the
+    // pane's menu, and the mouse's back and forward buttons over the pane.
+    ListHistory& history() { return *m_history; }
+    QAction* previousListAction() const { return m_previousList; }
+    QAction* nextListAction() const { return m_nextList; }
+
     // The standard dialogs, made on first use (building them reaches the printing system and
     // the file system) and kept, with their choices (the printer, the name last given).
     QPrintDialog* PrintDialog1();
@@ -66,6 +73,7 @@ private:
     // The window's commands as actions with their shortcuts, each doing what its button does.
     void addCommands();
     void addRollEntries(QMenu& menu, const QTextCursor& at);
+    void addListEntries(QMenu& menu);
 
     // Runs a handler's body; an error ends it with the standard error report, and what was
     // written before the error stays in the pane.
@@ -76,9 +84,12 @@ private:
 
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<PaneDocument> m_document;
+    std::unique_ptr<ListHistory> m_history; // goes before the pane it shows its lists in
     std::unique_ptr<QPrinter> m_printer;
     QPrintDialog* m_printDialog = nullptr;
     QFileDialog* m_saveDialog = nullptr;
+    QAction* m_previousList = nullptr;
+    QAction* m_nextList = nullptr;
     QAction* m_rollLine = nullptr;
     QAction* m_rollScene = nullptr;
     QString m_lastSaveName; // as the user gave it, before ".rtf" is added

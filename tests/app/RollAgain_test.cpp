@@ -120,15 +120,20 @@ public:
         const std::unique_ptr<QMenu> menu(pane->createMenu(QTextCursor(block)));
         std::vector<std::pair<std::string, bool>> entries;
         const QList<QAction*> actions = menu->actions();
+        // The line's entries, then a submenu for the lists, then Qt's own.
         qsizetype i = 0;
-        for (; i < actions.size() && actions[i]->text() != qtFirst; ++i)
+        for (; i < actions.size() && !actions[i]->menu() && actions[i]->text() != qtFirst; ++i)
             if (!actions[i]->isSeparator())
                 entries.emplace_back(actions[i]->text().toStdString(), actions[i]->isEnabled());
-        EXPECT_EQ(actions.size() - i, standard->actions().size())
-            << "Qt's own edit entries are not all there";
         if (!entries.empty()) { // and a separator between
             EXPECT_TRUE(actions[i - 1]->isSeparator());
         }
+        EXPECT_TRUE(i < actions.size() && actions[i]->menu() && actions[i]->text() == u"Lists");
+        qsizetype qt = i;
+        while (qt < actions.size() && actions[qt]->text() != qtFirst)
+            ++qt;
+        EXPECT_EQ(actions.size() - qt, standard->actions().size())
+            << "Qt's own edit entries are not all there";
         return entries;
     }
 
