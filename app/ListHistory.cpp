@@ -50,23 +50,15 @@ void ListHistory::add(QTextDocument* document)
 
 void ListHistory::bound()
 {
-    // The oldest go first; the one shown never.
-    const auto characters = [this] {
-        std::size_t total = 0;
-        for (const Kept& kept : m_lists)
-            total += std::size_t(kept.document->characterCount());
-        return total;
-    };
-    while (m_lists.size() > 1 && m_shown > 0 &&
-           (m_lists.size() > m_maxLists || characters() > m_maxCharacters)) {
+    // The oldest go first; the one shown, the newest, never.
+    std::size_t characters = 0;
+    for (const Kept& kept : m_lists)
+        characters += std::size_t(kept.document->characterCount());
+    while (m_shown > 0 && (m_lists.size() > m_maxLists || characters > m_maxCharacters)) {
+        characters -= std::size_t(m_lists.front().document->characterCount());
         delete m_lists.front().document;
         m_lists.erase(m_lists.begin());
         --m_shown;
-    }
-    while (m_lists.size() > m_shown + 1 && (m_lists.size() > m_maxLists || characters() > m_maxCharacters)) {
-        // Only newer lists than the one shown are left to drop: the oldest of them.
-        delete m_lists[m_shown + 1].document;
-        m_lists.erase(m_lists.begin() + std::ptrdiff_t(m_shown) + 1);
     }
 }
 

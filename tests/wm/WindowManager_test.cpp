@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -284,6 +285,42 @@ TEST_F(UnderAWindowManager, TheLastLineOrSceneRolledAgainByKeysAndUndone)
         EXPECT_EQ(paragraphsOf(*pane->document()), before);
         EXPECT_EQ(saveByKeys(folder.filePath(QStringLiteral("undone.rtf"))), saved);
     }
+}
+
+TEST_F(UnderAWindowManager, AListReplacedByMistakeComesBackByAltLeft)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTemporaryDir folder;
+    auto* pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
+    type("ctrl+2");
+    ASSERT_TRUE(pane->toPlainText().startsWith("Street scenes"))
+        << pane->toPlainText().left(40).toStdString();
+    pane->setFocus();
+    type("ctrl+End");
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("type"), QStringLiteral("Lord Ravel waits here")});
+    QTest::qWait(150);
+    ASSERT_TRUE(pane->toPlainText().contains("Lord Ravel waits here"));
+    // "Picking Pockets" clicked, as by mistake.
+    auto* button = form->findChild<QPushButton*>(QStringLiteral("Button1"));
+    const QPoint centre = button->mapTo(form, button->rect().center());
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                       QString::number(form->winId()), QString::number(centre.x()),
+                       QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1")});
+    QTest::qWait(200);
+    ASSERT_TRUE(pane->toPlainText().startsWith("Picking Pockets"));
+
+    type("alt+Left");
+    const QByteArray scenes = saveByKeys(folder.filePath(QStringLiteral("scenes.rtf")));
+    EXPECT_TRUE(scenes.contains("Street scenes for North Ward"));
+    EXPECT_TRUE(scenes.contains("Lord Ravel waits here"));
+    type("alt+Right");
+    const QByteArray pockets = saveByKeys(folder.filePath(QStringLiteral("pockets.rtf")));
+    EXPECT_TRUE(pockets.contains("Picking Pockets - North Ward"));
+    EXPECT_FALSE(pockets.contains("Lord Ravel"));
 }
 
 } // namespace
