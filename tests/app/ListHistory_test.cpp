@@ -183,16 +183,15 @@ TEST(ListHistoryBounds, TheOldestGoFirstAndTheShownListNever)
         SCOPED_TRACE(c.name);
         QTextEdit pane;
         ListHistory history(pane, c.maxLists, c.maxCharacters);
-        std::vector<const QTextDocument*> added;
         for (int i = 0; i < c.lists; ++i) {
             QTextDocument* list = listOf(c.length);
-            added.push_back(list);
+            list->setObjectName(QString::number(i)); // a dropped list's address may come again
             history.add(list);
             EXPECT_EQ(pane.document(), list); // the newest is shown
         }
         std::vector<std::size_t> kept;
         for (std::size_t i = 0; i < history.size(); ++i)
-            kept.push_back(std::size_t(std::find(added.begin(), added.end(), history.at(i)) - added.begin()));
+            kept.push_back(history.at(i)->objectName().toULong());
         EXPECT_EQ(kept, c.kept);
         // Going back and forth drops nothing.
         while (history.hasPrevious())
