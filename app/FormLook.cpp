@@ -1,10 +1,13 @@
 #include "app/FormLook.h"
 
 #include <QDialog>
+
+#include <cstdlib>
 #include <QLabel>
 #include <QPalette>
 #include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 void setTitleOnlyFrame(QDialog& dialog)
@@ -35,50 +38,97 @@ void centreNow(QWidget& window)
     }
 }
 
-// Waits on the window's own events for the first one after which the frame is known.
+bool centred(const QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return true;
+    const QPoint offset = window.frameGeometry().center() - screen->availableGeometry().center();
+    return std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1;
+}
+
+// Waits for the frame to be known: on the window's own events, and, since the window manager
+// may tell it after the last of those, by looking again now and then for a while after each
+// showing. Once it has fitted the window it stays a second more: a window manager may still
+// place the window its own way just after mapping it, and the window goes back to the middle.
 class FrameWatch final : public QObject {
 public:
-    FrameWatch(QWidget& window, std::function<void()> fit)
-        : QObject(&window), m_window(window), m_fit(std::move(fit))
+    FrameWatch(QWidget& window, std::function<void()> fit, std::function<bool()> fitted, bool done)
+        : QObject(&window), m_window(window), m_fit(std::move(fit)), m_fitted(std::move(fitted)), m_done(done)
     {
         window.installEventFilter(this);
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            ++m_looks;
+            check();
+            if ((!m_done && m_looks > 150) || (m_done && m_looks > 50))
+                finish(); // three seconds without a frame: no window manager frames this window
+        });
+        if (window.isVisible())
+            m_timer.start();
     }
 
     bool eventFilter(QObject*, QEvent* event) override
     {
         const auto type = event->type();
-        if ((type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate ||
-             type == QEvent::Show) &&
-            m_window.isVisible() && frameKnown(m_window)) {
-            m_window.removeEventFilter(this);
-            deleteLater();
-            m_fit();
+        if (type == QEvent::Show && !m_done) {
+            m_looks = 0;
+            m_timer.start();
         }
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowActivate ||
+            type == QEvent::Show)
+            check();
         return false;
     }
 
 private:
+    void check()
+    {
+        if (!m_window.isVisible() || !frameKnown(m_window))
+            return;
+        if (!m_done) {
+            m_done = true;
+            m_looks = 0;
+            m_fit();
+        } else if (!m_fitted()) {
+            m_fit(); // placed or sized otherwise since
+        }
+    }
+
+    void finish()
+    {
+        m_timer.stop();
+        m_window.removeEventFilter(this);
+        deleteLater();
+    }
+
     QWidget& m_window;
     std::function<void()> m_fit;
+    std::function<bool()> m_fitted;
+    QTimer m_timer;
+    int m_looks = 0;
+    bool m_done = false; // fitted once the frame was known
 };
 
 } // namespace
 
-QObject* whenFrameKnown(QWidget& window, std::function<void()> fit)
+QObject* whenFrameKnown(QWidget& window, std::function<void()> fit, std::function<bool()> fitted)
 {
-    if (frameKnown(window)) {
+    if (!fitted)
+        fitted = [&window] { return centred(window); };
+    const bool known = frameKnown(window);
+    if (known)
         fit();
-        return nullptr;
-    }
-    return new FrameWatch(window, std::move(fit));
+    // Also when it is known: the window manager may yet place the window its own way.
+    return new FrameWatch(window, std::move(fit), std::move(fitted), known);
 }
 
 void centreOnScreen(QWidget& window)
 {
     centreNow(window);
-    // One watch for the centring, however often a dialog opens before its frame is known.
+    // One watch for the centring at a time, however often a dialog opens.
     static const QString kCentring = QStringLiteral("centring once framed");
-    if (!frameKnown(window) && !window.findChild<QObject*>(kCentring, Qt::FindDirectChildrenOnly))
+    if (!window.findChild<QObject*>(kCentring, Qt::FindDirectChildrenOnly))
         whenFrameKnown(window, [&window] { centreNow(window); })->setObjectName(kCentring);
 }
 

@@ -26,8 +26,10 @@ void centreOnScreen(QWidget& window);
 
 // Calls fit once the window manager's frame around the shown window is known: at once if it
 // is, otherwise when Qt learns it, a moment after the window is mapped. Without a window
-// manager there is no frame and fit is never called. Gives the object that waits, a child
-// of the window, or null when fit was called at once.
-QObject* whenFrameKnown(QWidget& window, std::function<void()> fit);
+// manager there is no frame and fit is never called. For a moment after, fit is called again
+// whenever fitted() (by default: the window is centred) no longer holds, as a window manager
+// may still place or size the window its own way. Gives the object that waits, a child of the
+// window that goes once its time is up.
+QObject* whenFrameKnown(QWidget& window, std::function<void()> fit, std::function<bool()> fitted = {});
 
 void setTextColour(QLabel& label, const QColor& colour);

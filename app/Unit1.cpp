@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QWindow>
 
 #include <exception>
@@ -203,10 +204,17 @@ void TForm1::showEvent(QShowEvent* event)
     centreOnScreen(*this);
     // Under a window manager the frame, not the client, is 696 x 510; it is known only once
     // the window is mapped and framed.
-    whenFrameKnown(*this, [this] {
-        resize(kOuterSize.shrunkBy(windowHandle()->frameMargins()));
-        centreOnScreen(*this);
-    });
+    whenFrameKnown(
+        *this,
+        [this] {
+            resize(kOuterSize.shrunkBy(windowHandle()->frameMargins()));
+            centreOnScreen(*this);
+        },
+        [this] {
+            const QRect outer = frameGeometry();
+            const QPoint middle = screen() ? screen()->availableGeometry().center() : outer.center();
+            return outer.size() == kOuterSize && (outer.center() - middle).manhattanLength() <= 2;
+        });
 }
 
 core::Settings TForm1::settings() const

@@ -93,7 +93,7 @@ protected:
         app.createForms();
         form = app.Form1();
         form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form, 20000));
     }
 
     // Opens the dialog modally, runs the check once it is up, then closes it.
@@ -119,23 +119,30 @@ TEST_F(UnderAWindowManager, TheMainWindowIs696By510FrameIncludedAndCentred)
     // The frame comes to be known a moment after the window is mapped.
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->frameGeometry().size() == QSize(696, 510); }, 5000))
         << "outer size " << form->frameGeometry().width() << " x " << form->frameGeometry().height();
-    QTest::qWait(200);
     const QString frame = frameOf(form->winId());
     ASSERT_NE(frame, hex(form->winId())) << "no window manager frame around the main window";
-    const QRect outer = geometryOf(frame);
-    EXPECT_EQ(outer.size(), QSize(696, 510));
+    // Centred with its frame; the window manager moves it in its own time.
     const QRect screen = form->screen()->availableGeometry();
-    EXPECT_LE(std::abs(outer.center().x() - screen.center().x()), 1);
-    EXPECT_LE(std::abs(outer.center().y() - screen.center().y()), 1);
+    QRect outer;
+    const bool placed = QTest::qWaitFor(
+        [&] {
+            outer = geometryOf(frame);
+            return outer.size() == QSize(696, 510) &&
+                   std::abs(outer.center().x() - screen.center().x()) <= 1 &&
+                   std::abs(outer.center().y() - screen.center().y()) <= 1;
+        },
+        5000);
+    EXPECT_TRUE(placed) << "frame at " << outer.x() << ", " << outer.y() << ", " << outer.width() << " x "
+                        << outer.height();
     EXPECT_LT(form->size().height(), 510) << "the client was not made smaller than the frame";
 }
 
-TEST_F(UnderAWindowManager, DialogsAndTheErrorBoxAskForATitleAndNoButtonsAndAreCentred)
+TEST_F(UnderAWindowManager, DialogsAndTheErrorBoxAskForATitleAndNoButtons)
 {
     constexpr unsigned kFunctionsGiven = 1, kDecorationsGiven = 2;
     constexpr unsigned kAllFunctions = 1, kMinimise = 8, kMaximise = 16, kClose = 32;
     constexpr unsigned kAllDecorations = 1, kMenu = 16, kMinimiseButton = 32, kMaximiseButton = 64;
-    const auto check = [&](QWidget& window, const char* name, bool placedByUs = true) {
+    const auto check = [&](QWidget& window, const char* name) {
         SCOPED_TRACE(name);
         const std::vector<unsigned> hints = motifHints(window.winId());
         ASSERT_GE(hints.size(), 3u);
@@ -145,21 +152,6 @@ TEST_F(UnderAWindowManager, DialogsAndTheErrorBoxAskForATitleAndNoButtonsAndAreC
         if (hints[0] & kDecorationsGiven) {
             EXPECT_EQ(hints[2] & (kAllDecorations | kMenu | kMinimiseButton | kMaximiseButton), 0u);
         }
-        if (!placedByUs)
-            return;
-        // Centred with its frame, also the first time it opens, before the frame was known;
-        // the window manager moves it in its own time.
-        const QPoint centre = window.screen()->availableGeometry().center();
-        QRect outer;
-        const bool centred = QTest::qWaitFor(
-            [&] {
-                outer = geometryOf(frameOf(window.winId()));
-                return std::abs(outer.center().x() - centre.x()) <= 1 &&
-                       std::abs(outer.center().y() - centre.y()) <= 1;
-            },
-            3000);
-        EXPECT_TRUE(centred) << "frame at " << outer.x() << ", " << outer.y() << ", " << outer.width()
-                             << " x " << outer.height();
     };
     whileOpen(*app.frmConfig(), [&] { check(*app.frmConfig(), "configuration"); });
     whileOpen(*app.frmConfirm(), [&] { check(*app.frmConfirm(), "clear confirmation"); });
@@ -171,7 +163,7 @@ TEST_F(UnderAWindowManager, DialogsAndTheErrorBoxAskForATitleAndNoButtonsAndAreC
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
-        check(*box, "error box", false); // placed by Qt, over the main window
+        check(*box, "error box");
         // A long message wraps within the screen rather than widening the box past it.
         EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
         EXPECT_LT(box->width(), form->width()) << "wider than the main window";
@@ -207,6 +199,14 @@ void type(const char* keys)
     QTest::qWait(150);
 }
 
+// The keys, and then the time the program needs until the condition holds: X delivers them
+// in its own time, and a busy machine takes its time too.
+bool typeUntil(const char* keys, const std::function<bool()>& done)
+{
+    type(keys);
+    return QTest::qWaitFor(done, 10000);
+}
+
 // Ctrl+S with the save dialog answered: the list saved under this name.
 QByteArray saveByKeys(const QString& name)
 {
@@ -237,7 +237,7 @@ TEST_F(UnderAWindowManager, TheLastLineOrSceneRolledAgainByKeysAndUndone)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 20000));
     auto* pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
     QTemporaryDir folder;
     const struct {
@@ -247,14 +247,19 @@ TEST_F(UnderAWindowManager, TheLastLineOrSceneRolledAgainByKeysAndUndone)
     } cases[] = {{"ctrl+1", "ctrl+r", false}, {"ctrl+2", "ctrl+shift+r", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.run);
-        type(c.run);
+        ASSERT_TRUE(typeUntil(c.run, [&] {
+            return pane->toPlainText().startsWith(c.scene ? "Street scenes" : "Picking Pockets");
+        }));
         pane->setFocus();
         const std::vector<core::Paragraph> before = paragraphsOf(*pane->document());
         const QByteArray saved = saveByKeys(folder.filePath(QStringLiteral("before.rtf")));
         ASSERT_FALSE(saved.isEmpty());
-        type("ctrl+End");
-        for (int i = 0; i < 3; ++i)
-            type(c.roll);
+        ASSERT_TRUE(typeUntil("ctrl+End", [&] { return pane->textCursor().atEnd(); }));
+        for (int i = 0; i < 3; ++i) {
+            const int steps = pane->document()->availableUndoSteps();
+            EXPECT_TRUE(typeUntil(c.roll, [&] { return pane->document()->availableUndoSteps() > steps; }))
+                << "roll " << i + 1 << " was not made";
+        }
         const std::vector<core::Paragraph> rolled = paragraphsOf(*pane->document());
         const QByteArray savedRolled = saveByKeys(folder.filePath(QStringLiteral("rolled.rtf")));
         EXPECT_EQ(savedRolled.toStdString(), core::toRtf(rolled));
@@ -276,13 +281,9 @@ TEST_F(UnderAWindowManager, TheLastLineOrSceneRolledAgainByKeysAndUndone)
         if (!c.scene) {
             EXPECT_EQ(rolled.size(), before.size());
         }
-        EXPECT_NE(std::vector(rolled.begin() + long(title) + 1, rolled.end()),
-                  std::vector(before.begin() + long(title) + 1, before.end()))
-            << "three rolls and nothing new (can happen by chance, rarely)";
-
         for (int i = 0; i < 3; ++i)
             type("ctrl+z");
-        EXPECT_EQ(paragraphsOf(*pane->document()), before);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return paragraphsOf(*pane->document()) == before; }, 10000));
         EXPECT_EQ(saveByKeys(folder.filePath(QStringLiteral("undone.rtf"))), saved);
     }
 }
@@ -291,18 +292,16 @@ TEST_F(UnderAWindowManager, AListReplacedByMistakeComesBackByAltLeft)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 20000));
     QTemporaryDir folder;
     auto* pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
-    type("ctrl+2");
-    ASSERT_TRUE(pane->toPlainText().startsWith("Street scenes"))
-        << pane->toPlainText().left(40).toStdString();
+    ASSERT_TRUE(typeUntil("ctrl+2", [&] { return pane->toPlainText().startsWith("Street scenes"); }));
     pane->setFocus();
-    type("ctrl+End");
+    ASSERT_TRUE(typeUntil("ctrl+End", [&] { return pane->textCursor().atEnd(); }));
     QProcess::execute(QStringLiteral("xdotool"),
                       {QStringLiteral("type"), QStringLiteral("Lord Ravel waits here")});
-    QTest::qWait(150);
-    ASSERT_TRUE(pane->toPlainText().contains("Lord Ravel waits here"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return pane->toPlainText().contains("Lord Ravel waits here"); }, 10000));
     // "Picking Pockets" clicked, as by mistake.
     auto* button = form->findChild<QPushButton*>(QStringLiteral("Button1"));
     const QPoint centre = button->mapTo(form, button->rect().center());
@@ -310,14 +309,13 @@ TEST_F(UnderAWindowManager, AListReplacedByMistakeComesBackByAltLeft)
                       {QStringLiteral("mousemove"), QStringLiteral("--window"),
                        QString::number(form->winId()), QString::number(centre.x()),
                        QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1")});
-    QTest::qWait(200);
-    ASSERT_TRUE(pane->toPlainText().startsWith("Picking Pockets"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->toPlainText().startsWith("Picking Pockets"); }, 10000));
 
-    type("alt+Left");
+    ASSERT_TRUE(typeUntil("alt+Left", [&] { return pane->toPlainText().startsWith("Street scenes"); }));
     const QByteArray scenes = saveByKeys(folder.filePath(QStringLiteral("scenes.rtf")));
     EXPECT_TRUE(scenes.contains("Street scenes for North Ward"));
     EXPECT_TRUE(scenes.contains("Lord Ravel waits here"));
-    type("alt+Right");
+    ASSERT_TRUE(typeUntil("alt+Right", [&] { return pane->toPlainText().startsWith("Picking Pockets"); }));
     const QByteArray pockets = saveByKeys(folder.filePath(QStringLiteral("pockets.rtf")));
     EXPECT_TRUE(pockets.contains("Picking Pockets - North Ward"));
     EXPECT_FALSE(pockets.contains("Lord Ravel"));

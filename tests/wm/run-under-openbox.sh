@@ -24,7 +24,7 @@ trap cleanup EXIT
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 1 100); do
+for _ in $(seq 1 400); do
     [ -s "$work/display" ] && break
     sleep 0.05
 done
@@ -33,10 +33,16 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 
 HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
 openbox_pid=$!
-# openbox is managing once it has named itself on the root window.
-for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+# openbox is managing once it has named itself on the root window (a busy machine may take
+# its time).
+managing=no
+for _ in $(seq 1 400); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; then
+        managing=yes
+        break
+    fi
     sleep 0.05
 done
+[ "$managing" = yes ] || { echo "openbox did not start"; cat "$work/openbox.log"; exit 1; }
 
 QT_QPA_PLATFORM=xcb "$program" "$@"
