@@ -1,14 +1,14 @@
 #include "app/FormLook.h"
 
 #include <QDialog>
-
-#include <cstdlib>
+#include <QEvent>
 #include <QLabel>
 #include <QPalette>
-#include <QEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+
+#include <cstdlib>
 
 void setTitleOnlyFrame(QDialog& dialog)
 {

@@ -5,6 +5,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
+
 ListHistory::ListHistory(QTextEdit& pane, std::size_t maxLists, std::size_t maxCharacters)
     : m_pane(pane), m_maxLists(std::max<std::size_t>(maxLists, 1)), m_maxCharacters(maxCharacters)
 {
