@@ -16,29 +16,22 @@ QString completedRtfName(const QString& chosen)
     return chosen + QStringLiteral(".rtf");
 }
 
-namespace {
+void RtfSink::run(QStringView text, int size, core::Colour colour)
+{
+    m_writer.text(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())), size,
+        colour);
+}
 
-// The pane's runs straight into the writer, UTF-16 as the pane holds them.
-class RtfSink final : public ParagraphSink {
-public:
-    explicit RtfSink(core::RtfWriter& writer) : m_writer(writer) {}
-    void run(QStringView text, int size, core::Colour colour) override
-    {
-        m_writer.text(
-            std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())),
-            size, colour);
-    }
-    void run(std::string_view utf8, int size, core::Colour colour) override
-    {
-        m_writer.text(utf8, size, colour);
-    }
-    void endParagraph(int size, core::Colour colour) override { m_writer.endParagraph(size, colour); }
+void RtfSink::run(std::string_view utf8, int size, core::Colour colour)
+{
+    m_writer.text(utf8, size, colour);
+}
 
-private:
-    core::RtfWriter& m_writer;
-};
-
-} // namespace
+void RtfSink::endParagraph(int size, core::Colour colour)
+{
+    m_writer.endParagraph(size, colour);
+}
 
 void saveRtf(const QTextDocument& pane, const QString& fileName)
 {

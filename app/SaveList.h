@@ -2,9 +2,27 @@
 
 // "Save Current List": the pane as a Rich Text file.
 
+#include "app/PaneReader.h"
+
 #include <QString>
 
 class QTextDocument;
+
+namespace core {
+class RtfWriter;
+}
+
+// The pane's runs straight into an RTF writer, UTF-16 as the pane holds them.
+class RtfSink final : public ParagraphSink {
+public:
+    explicit RtfSink(core::RtfWriter& writer) : m_writer(writer) {}
+    void run(QStringView text, int size, core::Colour colour) override;
+    void run(std::string_view utf8, int size, core::Colour colour) override;
+    void endParagraph(int size, core::Colour colour) override;
+
+private:
+    core::RtfWriter& m_writer;
+};
 
 // The name the list is saved under: ".rtf" is appended unless those four characters, in
 // exactly that case, occur anywhere in the chosen path, a folder's name included.

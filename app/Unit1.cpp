@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -165,12 +166,11 @@ void TForm1::addRollEntries(QMenu& menu, const QTextCursor& at)
 void TForm1::addListEntries(QMenu& menu)
 {
     // A submenu of its own, after what acts on the line and before Qt's edit entries.
-    QAction* qtFirst = nullptr;
-    for (QAction* action : menu.actions())
-        if (action == m_rollLine || action == m_rollScene || action->isSeparator())
-            continue;
-        else if (!qtFirst)
-            qtFirst = action;
+    const QList<QAction*> actions = menu.actions();
+    const auto qt = std::find_if(actions.begin(), actions.end(), [this](const QAction* action) {
+        return action != m_rollLine && action != m_rollScene && !action->isSeparator();
+    });
+    QAction* qtFirst = qt == actions.end() ? nullptr : *qt;
     auto* lists = new QMenu(QStringLiteral("Lists"), &menu);
     lists->addAction(m_previousList);
     lists->addAction(m_nextList);

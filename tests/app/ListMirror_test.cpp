@@ -23,20 +23,11 @@
 
 namespace {
 
-class RtfCollector final : public ParagraphSink {
+// The RTF the save writes, collected in memory.
+class RtfCollector {
 public:
-    RtfCollector() : m_writer([this](std::string_view bytes) { m_rtf += bytes; }) {}
-    void run(QStringView text, int size, core::Colour colour) override
-    {
-        m_writer.text(
-            std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())),
-            size, colour);
-    }
-    void run(std::string_view utf8, int size, core::Colour colour) override
-    {
-        m_writer.text(utf8, size, colour);
-    }
-    void endParagraph(int size, core::Colour colour) override { m_writer.endParagraph(size, colour); }
+    RtfCollector() : m_writer([this](std::string_view bytes) { m_rtf += bytes; }), m_sink(m_writer) {}
+    ParagraphSink& sink() { return m_sink; }
     std::string finish()
     {
         m_writer.finish();
@@ -46,6 +37,7 @@ public:
 private:
     std::string m_rtf;
     core::RtfWriter m_writer;
+    RtfSink m_sink;
 };
 
 // The whole document read block by block through Qt's public blocks and fragments: the
@@ -55,14 +47,14 @@ std::string blockByBlock(const QTextDocument& document)
     RtfCollector collector;
     BlockReader reader(document);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        reader.read(block, collector);
+        reader.read(block, collector.sink());
     return collector.finish();
 }
 
 std::string wholeDocument(const QTextDocument& document)
 {
     RtfCollector collector;
-    readDocument(document, collector);
+    readDocument(document, collector.sink());
     return collector.finish();
 }
 
@@ -84,7 +76,8 @@ struct Pane {
         edit.setAcceptRichText(false);
         PaneDocument document(edit);
         core::Settings settings;
-        settings.streetScenesText = std::string("12"); // titles, blank lines, elements, the odd blue deserted line
+        settings.streetScenesText =
+            std::string("12"); // titles, blank lines, elements, the odd blue deserted line
         settings.sceneWard = core::Ward::Dock;
         settings.timeOfDay = core::TimeOfDay::Night;
         core::SeededDice dice(31);
