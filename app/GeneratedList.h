@@ -8,6 +8,7 @@
 // it give up, and the whole document is read again.
 
 #include "app/core/Paragraphs.h"
+#include "app/core/Secrets.h"
 
 #include <QFont>
 #include <QObject>
@@ -29,6 +30,7 @@ public:
         int size;
         core::Colour colour;
         std::string text;
+        std::vector<core::Span> secrets{}; // into text
     };
 
     // Attaches itself to the document, which the pieces were just written into and which owns

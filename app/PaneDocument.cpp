@@ -2,6 +2,7 @@
 
 #include "app/LineOrigin.h"
 #include "app/ListHistory.h"
+#include "app/PaneSecrets.h"
 #include "app/core/Error.h"
 
 #include <QTextBlock>
@@ -64,7 +65,7 @@ void PaneDocument::appendText(std::string_view text)
     m_open += text;
 }
 
-void PaneDocument::appendLine(std::string_view text)
+void PaneDocument::writeLine(std::string_view text, core::Secrets secrets)
 {
     reserveRoom(text.size());
     if (m_pieces.empty() || m_pieces.back().size != currentSize() ||
@@ -77,6 +78,8 @@ void PaneDocument::appendLine(std::string_view text)
     if (m_pending > 0)
         piece += '\n';
     piece += m_open;
+    for (const core::Span& secret : secrets)
+        m_pieces.back().secrets.push_back({piece.size() + secret.begin, piece.size() + secret.end});
     piece += text;
     m_pending += m_open.size() + text.size() + 1;
     m_open.clear();
@@ -97,7 +100,7 @@ void PaneDocument::write(QTextDocument& document) const
     QTextCharFormat format;
     for (const Piece& piece : m_pieces) {
         format = charFormat(piece.size, piece.colour);
-        cursor.insertText(QString::fromUtf8(piece.text.data(), qsizetype(piece.text.size())), format);
+        insertWithSecrets(cursor, piece.text, piece.secrets, format);
     }
     cursor.insertText(QStringLiteral("\n"), format); // the pane ends after a line break
     cursor.endEditBlock();

@@ -27,7 +27,6 @@ public:
 
     void clear() override;
     void appendText(std::string_view text) override;
-    void appendLine(std::string_view text) override;
 
     // Shows in the pane what was cleared and appended since the last flush.
     void flush();
@@ -40,6 +39,8 @@ public:
     static QTextCharFormat charFormat(int size, core::Colour colour);
 
 private:
+    void writeLine(std::string_view text, core::Secrets secrets) override;
+
     using Piece = GeneratedList::Piece;
 
     void reserveRoom(std::size_t more);

@@ -1,5 +1,7 @@
 #include "app/PaneEdit.h"
 
+#include "app/PaneSecrets.h"
+
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -22,6 +24,13 @@ void PaneEdit::keyPressEvent(QKeyEvent* event)
     const bool menuKey = event->key() == Qt::Key_Menu && event->modifiers() == Qt::NoModifier;
     const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
     if (!menuKey && !shiftF10) {
+        // What is typed is the user's own, never a secret; an undo or redo brings back what
+        // was there, secrets included.
+        if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+            QTextEdit::keyPressEvent(event);
+            return;
+        }
+        const PublicInput input(*document());
         QTextEdit::keyPressEvent(event);
         return;
     }
@@ -29,6 +38,19 @@ void PaneEdit::keyPressEvent(QKeyEvent* event)
     const QPoint at = cursorRect().center();
     QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
     contextMenuEvent(&menu);
+}
+
+void PaneEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const PublicInput input(*document());
+    QTextEdit::inputMethodEvent(event);
+}
+
+void PaneEdit::insertFromMimeData(const QMimeData* source)
+{
+    // Pasted and dropped text, too.
+    const PublicInput input(*document());
+    QTextEdit::insertFromMimeData(source);
 }
 
 void PaneEdit::mousePressEvent(QMouseEvent* event)

@@ -1,6 +1,7 @@
 #include "app/PaneReader.h"
 
 #include "app/GeneratedList.h"
+#include "app/PaneSecrets.h"
 
 #include <QBrush>
 #include <QTextBlock>
@@ -137,7 +138,7 @@ BlockReader::Format BlockReader::format(int index)
         int size = m_defaultSize;
         if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
             size = static_cast<int>(std::lround(format.fontPointSize()));
-        return Format{size, colourOf(format)};
+        return Format{size, colourOf(format), isSecret(format)};
     };
     if (index < 0)
         return resolve(QTextCharFormat());
@@ -171,7 +172,7 @@ void BlockReader::read(const QTextBlock& block, ParagraphSink& sink)
 }
 
 void readAllBlocks(const QTextDocument& pane, ParagraphSink& sink, const std::function<bool(int)>& fromMemory,
-                   const std::function<void(int)>& written)
+                   const std::function<void(int)>& written, Copy copy)
 {
     // Looking a block's fragments up costs a search of the document's tree from its root, for
     // every block: most of what reading a long list took. The document's own table of pieces
@@ -199,7 +200,8 @@ void readAllBlocks(const QTextDocument& pane, ParagraphSink& sink, const std::fu
         if (!separator) {
             if (!memory) {
                 last = formats.format(data->format);
-                sink.run(QStringView(start, size), last.size, last.colour);
+                if (!last.secret || copy == Copy::GameMaster)
+                    sink.run(QStringView(start, size), last.size, last.colour);
                 hasText = true;
             }
             continue;
@@ -220,10 +222,10 @@ void readAllBlocks(const QTextDocument& pane, ParagraphSink& sink, const std::fu
     }
 }
 
-void readDocument(const QTextDocument& pane, ParagraphSink& sink)
+void readDocument(const QTextDocument& pane, ParagraphSink& sink, Copy copy)
 {
     readAllBlocks(
-        pane, sink, [](int) { return false; }, [](int) {});
+        pane, sink, [](int) { return false; }, [](int) {}, copy);
 }
 
 void readPane(const QTextDocument& pane, ParagraphSink& sink)

@@ -43,6 +43,7 @@ public:
     struct Format {
         int size;
         core::Colour colour;
+        bool secret = false;
     };
     // A format of the pane's, by its index, as a run keeps it.
     Format format(int index);
@@ -56,8 +57,12 @@ private:
 // Every block of the pane in one pass over the document's own pieces of text, without looking
 // each block up: fromMemory(n) says whether block n is to be had elsewhere, and then
 // written(n) hands it on instead of the document's text. What a save of a long list is made of.
+// A copy for the players leaves the secret parts of lines out (see PaneSecrets), and keeps
+// the rest, the paragraphs that held them among it.
+enum class Copy { GameMaster, Players };
+
 void readAllBlocks(const QTextDocument& pane, ParagraphSink& sink, const std::function<bool(int)>& fromMemory,
-                   const std::function<void(int)>& written);
+                   const std::function<void(int)>& written, Copy copy = Copy::GameMaster);
 
 // Every paragraph but the empty one the pane always ends with (it holds no line): an empty
 // pane has none. A list generated into the pane is read from what was written, but for the
@@ -65,7 +70,7 @@ void readAllBlocks(const QTextDocument& pane, ParagraphSink& sink, const std::fu
 void readPane(const QTextDocument& pane, ParagraphSink& sink);
 
 // The same, always read from the document itself.
-void readDocument(const QTextDocument& pane, ParagraphSink& sink);
+void readDocument(const QTextDocument& pane, ParagraphSink& sink, Copy copy = Copy::GameMaster);
 
 // The same as whole paragraphs; the paragraph handed over is reused for the next one.
 void forEachParagraph(const QTextDocument& pane, const std::function<void(const core::Paragraph&)>& visit);

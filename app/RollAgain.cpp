@@ -3,6 +3,7 @@
 #include "app/LineOrigin.h"
 #include "app/PaneDocument.h"
 #include "app/PaneReader.h"
+#include "app/PaneSecrets.h"
 #include "app/core/MemoryDocument.h"
 #include "pickpocket/PickpocketRun.h"
 #include "streetscene/StreetSceneRun.h"
@@ -114,15 +115,18 @@ bool rollLineAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
     if (choices.item) {
         pickpocket::item(drawn, dice, text);
     } else {
-        streetscene::element(text, core::settingsOf(origin), dice);
-        drawn.appendLine(text);
+        streetscene::Element element;
+        streetscene::element(element, core::settingsOf(origin), dice);
+        drawn.appendLine(element.text, element.secrets);
     }
     const core::Line& line = drawn.lines().front();
     // Positions, not movements: moving a cursor lays its block out, and with it every block
     // above that the pane has not laid out yet.
     QTextCursor cursor(block);
     cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-    cursor.insertText(QString::fromStdString(line.text), PaneDocument::charFormat(line.size, line.colour));
+    cursor.beginEditBlock(); // the line's parts, public and secret, are one step of undo
+    insertWithSecrets(cursor, line.text, line.secrets, PaneDocument::charFormat(line.size, line.colour));
+    cursor.endEditBlock();
     placeCursor(pane, block);
     return true;
 }
@@ -147,7 +151,7 @@ bool rollSceneAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
     core::MemoryDocument drawn;
     drawn.setOrigin(origin);
     drawn.setColour(colourBefore(first));
-    std::string element;
+    streetscene::Element element;
     streetscene::scene(drawn, core::settingsOf(origin), dice, element);
     if (blankAfter) {
         drawn.setRole(LineRole::Blank);
@@ -171,7 +175,7 @@ bool rollSceneAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
         if (i > 0)
             cursor.insertBlock(QTextBlockFormat(),
                                format); // the mark in the line's format: a blank line's height
-        cursor.insertText(QString::fromStdString(line.text), format);
+        insertWithSecrets(cursor, line.text, line.secrets, format);
     }
     setOrigins(document, firstNumber, made);
     document.appendUndoItem(new OriginsStep(document, firstNumber, made, OriginsStep::When::Redone));

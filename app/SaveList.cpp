@@ -16,6 +16,17 @@ QString completedRtfName(const QString& chosen)
     return chosen + QStringLiteral(".rtf");
 }
 
+QString playersName(const QString& name)
+{
+    static const QString mark = QStringLiteral(" (players)");
+    const qsizetype slash = name.lastIndexOf(u'/');
+    const qsizetype dot = name.lastIndexOf(u'.');
+    // An extension is a dot in the file's own name, not at its start.
+    if (dot > slash + 1)
+        return name.left(dot) + mark + name.mid(dot);
+    return name + mark;
+}
+
 void RtfSink::run(QStringView text, int size, core::Colour colour)
 {
     m_writer.text(
@@ -33,7 +44,7 @@ void RtfSink::endParagraph(int size, core::Colour colour)
     m_writer.endParagraph(size, colour);
 }
 
-void saveRtf(const QTextDocument& pane, const QString& fileName)
+void saveRtf(const QTextDocument& pane, const QString& fileName, Copy copy)
 {
     // The window's own texts for the file rule's failures: a refusal for want of permission
     // says so; any other file it cannot create reads as it always has.
@@ -41,7 +52,10 @@ void saveRtf(const QTextDocument& pane, const QString& fileName)
         core::OutputFile file(QFile::encodeName(fileName).toStdString());
         core::RtfWriter writer([&file](std::string_view bytes) { file.write(bytes); });
         RtfSink sink(writer);
-        readPane(pane, sink);
+        if (copy == Copy::Players)
+            readDocument(pane, sink, Copy::Players);
+        else
+            readPane(pane, sink);
         writer.finish();
         file.commit();
     } catch (const core::FileError& error) {

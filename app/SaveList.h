@@ -34,4 +34,9 @@ QString completedRtfName(const QString& chosen);
 // is followed; a device or FIFO is written through. Throws core::Error: "Cannot create file
 // <fileName>" when it cannot be opened for writing ("... (Permission denied)" when the user
 // may not write it), "Failed to Save Stream" when writing stops part of the way.
-void saveRtf(const QTextDocument& pane, const QString& fileName);
+// A players' copy leaves the secrets out.
+void saveRtf(const QTextDocument& pane, const QString& fileName, Copy copy = Copy::GameMaster);
+
+// The name a players' copy is first offered under: the game master's, with " (players)"
+// before its extension ("Dock.rtf" gives "Dock (players).rtf").
+QString playersName(const QString& name);

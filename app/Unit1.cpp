@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/HelpViewer.h"
 #include "app/ListHistory.h"
+#include "app/PlayersCopy.h"
 #include "app/PrintList.h"
 #include "app/RollAgain.h"
 #include "app/SaveList.h"
@@ -18,6 +19,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QMenu>
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -105,16 +108,16 @@ void TForm1::addCommands()
                                    command.keys.toString(QKeySequence::NativeText) + u')');
     }
 
-    m_rollLine = new QAction(QStringLiteral("Roll This Item Again"), this);
-    m_rollLine->setObjectName(QStringLiteral("actRollLine"));
-    m_rollLine->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    connect(m_rollLine, &QAction::triggered, this, &TForm1::RollLineAgain);
-    addAction(m_rollLine);
-    m_rollScene = new QAction(QStringLiteral("Roll This Scene Again"), this);
-    m_rollScene->setObjectName(QStringLiteral("actRollScene"));
-    m_rollScene->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
-    connect(m_rollScene, &QAction::triggered, this, &TForm1::RollSceneAgain);
-    addAction(m_rollScene);
+    m_rollLine = addCommand(QStringLiteral("Roll This Item Again"), "actRollLine",
+                            QKeySequence(Qt::CTRL | Qt::Key_R), &TForm1::RollLineAgain);
+    m_rollScene = addCommand(QStringLiteral("Roll This Scene Again"), "actRollScene",
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), &TForm1::RollSceneAgain);
+    m_copyForPlayers = addCommand(QStringLiteral("Copy for Players"), "actCopyForPlayers",
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TForm1::CopyForPlayers);
+    m_printPlayers = addCommand(QStringLiteral("Print Players' Copy..."), "actPrintPlayers",
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TForm1::PrintPlayersCopy);
+    m_savePlayers = addCommand(QStringLiteral("Save Players' Copy..."), "actSavePlayers",
+                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SavePlayersCopy);
     m_previousList = new QAction(QStringLiteral("Previous List"), this);
     m_previousList->setObjectName(QStringLiteral("actPreviousList"));
     m_previousList->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
@@ -138,6 +141,19 @@ void TForm1::addCommands()
         addRollEntries(menu, at);
         addListEntries(menu);
     });
+}
+
+QAction* TForm1::addCommand(const QString& text, const char* name, const QKeySequence& keys,
+                            void (TForm1::*handler)())
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(keys);
+    // Named with its shortcut where the menu shows tooltips, as the buttons are.
+    action->setToolTip(text + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + u')');
+    connect(action, &QAction::triggered, this, handler);
+    addAction(action);
+    return action;
 }
 
 void TForm1::addRollEntries(QMenu& menu, const QTextCursor& at)
@@ -171,10 +187,14 @@ void TForm1::addListEntries(QMenu& menu)
         return action != m_rollLine && action != m_rollScene && !action->isSeparator();
     });
     QAction* qtFirst = qt == actions.end() ? nullptr : *qt;
-    auto* lists = new QMenu(QStringLiteral("Lists"), &menu);
-    lists->addAction(m_previousList);
-    lists->addAction(m_nextList);
-    menu.insertMenu(qtFirst, lists);
+    const auto submenu = [&](const QString& title, const QList<QAction*>& entries) {
+        auto* sub = new QMenu(title, &menu);
+        sub->setToolTipsVisible(true);
+        sub->addActions(entries);
+        menu.insertMenu(qtFirst, sub);
+    };
+    submenu(QStringLiteral("Lists"), {m_previousList, m_nextList});
+    submenu(QStringLiteral("Players' Copy"), {m_copyForPlayers, m_printPlayers, m_savePlayers});
     menu.insertSeparator(qtFirst);
 }
 
@@ -186,6 +206,37 @@ void TForm1::RollLineAgain()
 void TForm1::RollSceneAgain()
 {
     rollSceneAgain(*ui->RichEdit1, lineAt(ui->RichEdit1->menuTarget()), core::processDice());
+}
+
+void TForm1::CopyForPlayers()
+{
+    const QTextCursor selection = ui->RichEdit1->textCursor();
+    const auto copy =
+        selection.hasSelection() ? playersCopy(selection) : playersCopy(*ui->RichEdit1->document());
+    QGuiApplication::clipboard()->setMimeData(clipboardData(*copy).release());
+}
+
+void TForm1::PrintPlayersCopy()
+{
+    guarded([&] {
+        QPrintDialog* dialog = PrintDialog1();
+        if (runPrintDialog(*dialog))
+            printDocument(*playersCopy(*ui->RichEdit1->document()), *dialog->printer());
+    });
+}
+
+void TForm1::SavePlayersCopy()
+{
+    QFileDialog* dialog = SaveDialog1();
+    // Offered beside the game master's copy, under its name marked for the players.
+    const QString suggested = !m_lastSaveName.isEmpty()      ? playersName(m_lastSaveName)
+                              : !m_lastPlayersName.isEmpty() ? m_lastPlayersName
+                                                             : playersName(QStringLiteral("List.rtf"));
+    dialog->selectFile(suggested);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return;
+    m_lastPlayersName = dialog->selectedFiles().constFirst();
+    guarded([&] { saveRtf(*ui->RichEdit1->document(), completedRtfName(m_lastPlayersName), Copy::Players); });
 }
 
 void TForm1::FormCreate()

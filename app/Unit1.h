@@ -59,6 +59,16 @@ public:
     QAction* previousListAction() const { return m_previousList; }
     QAction* nextListAction() const { return m_nextList; }
 
+    // The players' copy: the list without the game master's secrets, to the clipboard (the
+    // selection, or all of it), to the printer or to a file, from the pane's menu or by
+    // Ctrl+Shift+C, Ctrl+Shift+P and Ctrl+Shift+S.
+    void CopyForPlayers();
+    void PrintPlayersCopy();
+    void SavePlayersCopy();
+    QAction* copyForPlayersAction() const { return m_copyForPlayers; }
+    QAction* printPlayersAction() const { return m_printPlayers; }
+    QAction* savePlayersAction() const { return m_savePlayers; }
+
     // The standard dialogs, made on first use (building them reaches the printing system and
     // the file system) and kept, with their choices (the printer, the name last given).
     QPrintDialog* PrintDialog1();
@@ -74,6 +84,8 @@ private:
     void addCommands();
     void addRollEntries(QMenu& menu, const QTextCursor& at);
     void addListEntries(QMenu& menu);
+    QAction* addCommand(const QString& text, const char* name, const QKeySequence& keys,
+                        void (TForm1::*handler)());
 
     // Runs a handler's body; an error ends it with the standard error report, and what was
     // written before the error stays in the pane.
@@ -92,6 +104,10 @@ private:
     QAction* m_nextList = nullptr;
     QAction* m_rollLine = nullptr;
     QAction* m_rollScene = nullptr;
-    QString m_lastSaveName; // as the user gave it, before ".rtf" is added
+    QAction* m_copyForPlayers = nullptr;
+    QAction* m_printPlayers = nullptr;
+    QAction* m_savePlayers = nullptr;
+    QString m_lastSaveName;    // as the user gave it, before ".rtf" is added
+    QString m_lastPlayersName; // the same for the players' copy
     bool m_shown = false;
 };

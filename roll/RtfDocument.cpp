@@ -9,7 +9,7 @@ void RtfDocument::appendText(std::string_view text)
     m_writer.text(text, currentSize(), currentColour());
 }
 
-void RtfDocument::appendLine(std::string_view text)
+void RtfDocument::writeLine(std::string_view text, core::Secrets /*secrets*/)
 {
     appendText(text);
     m_writer.endParagraph(currentSize(), currentColour());

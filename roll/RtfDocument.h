@@ -15,12 +15,13 @@ public:
 
     void clear() override { resetFormat(); }
     void appendText(std::string_view text) override;
-    void appendLine(std::string_view text) override;
 
     // Closes the document; without it the file is not complete Rich Text.
     void finish() { m_writer.finish(); }
 
 private:
+    void writeLine(std::string_view text, core::Secrets secrets) override;
+
     core::RtfWriter m_writer;
 };
 

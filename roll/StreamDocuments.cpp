@@ -2,7 +2,7 @@
 
 namespace roll {
 
-void TextDocument::appendLine(std::string_view text)
+void TextDocument::writeLine(std::string_view text, core::Secrets /*secrets*/)
 {
     m_sink.write(text);
     m_sink.write("\n");
@@ -92,7 +92,7 @@ void MarkdownDocument::appendText(std::string_view text)
     writeEscaped(text);
 }
 
-void MarkdownDocument::appendLine(std::string_view text)
+void MarkdownDocument::writeLine(std::string_view text, core::Secrets /*secrets*/)
 {
     if (!m_open && text.empty())
         return; // blank lines are Markdown's own business

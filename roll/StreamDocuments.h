@@ -15,9 +15,10 @@ public:
 
     void clear() override { resetFormat(); }
     void appendText(std::string_view text) override { m_sink.write(text); }
-    void appendLine(std::string_view text) override;
 
 private:
+    void writeLine(std::string_view text, core::Secrets secrets) override;
+
     Sink& m_sink;
 };
 
@@ -30,9 +31,10 @@ public:
 
     void clear() override;
     void appendText(std::string_view text) override;
-    void appendLine(std::string_view text) override;
 
 private:
+    void writeLine(std::string_view text, core::Secrets secrets) override;
+
     enum class Block { None, Title, Subtitle, Heading, Item };
 
     void beginLine();

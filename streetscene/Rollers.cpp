@@ -29,45 +29,52 @@ bool chance(core::Dice& dice, int percent)
     return dice.Random(100) + 1 <= percent;
 }
 
-void guild(std::string& text, core::Dice& dice)
+void guild(Element& element, core::Dice& dice)
 {
-    text += " (";
-    appendNumber(text, dice.Random(42) + 1);
-    text += ')';
+    element.text += " (";
+    appendNumber(element.text, dice.Random(42) + 1);
+    element.text += ')';
 }
 
-void thief(std::string& text, core::Dice& dice, int percent, int lowest, int highest)
+void thief(Element& element, core::Dice& dice, int percent, int lowest, int highest)
 {
     if (!chance(dice, percent))
         return;
-    text += " (Thief level ";
-    appendNumber(text, dice.random_number(lowest, highest));
-    text += ')';
+    const std::size_t from = element.text.size();
+    element.text += " (Thief level ";
+    appendNumber(element.text, dice.random_number(lowest, highest));
+    element.text += ')';
+    element.markSecretFrom(from);
 }
 
-void level(std::string& text, core::Dice& dice, int lowest, int highest)
+void level(Element& element, core::Dice& dice, int lowest, int highest)
 {
-    appendNumber(text, dice.random_number(lowest, highest));
+    appendNumber(element.text, dice.random_number(lowest, highest));
 }
 
-void good(std::string& text, core::Dice& dice)
+void good(Element& element, core::Dice& dice)
 {
-    text += kGoodDeities[static_cast<std::size_t>(dice.Random(11))];
+    element.text += kGoodDeities[static_cast<std::size_t>(dice.Random(11))];
 }
 
-void dead(std::string& text, core::Dice& dice, int percent)
+void dead(Element& element, core::Dice& dice, int percent)
 {
-    if (chance(dice, percent))
-        text += "(This NPC is actually dead!)";
+    if (!chance(dice, percent))
+        return;
+    const std::size_t from = element.text.size();
+    element.text += "(This NPC is actually dead!)";
+    element.markSecretFrom(from);
 }
 
-void evil(std::string& text, core::Dice& dice)
+void evil(Element& element, core::Dice& dice)
 {
     if (!chance(dice, 5))
         return;
-    text += kEvilClerics[static_cast<std::size_t>(dice.Random(10))];
-    level(text, dice, 2, 8);
-    text += ')';
+    const std::size_t from = element.text.size();
+    element.text += kEvilClerics[static_cast<std::size_t>(dice.Random(10))];
+    level(element, dice, 2, 8);
+    element.text += ')';
+    element.markSecretFrom(from);
 }
 
 } // namespace streetscene

@@ -123,7 +123,7 @@ void header(core::OutputDocument& document, const core::Settings& settings)
     document.appendLine("");
 }
 
-void element(std::string& element, const core::Settings& settings, core::Dice& dice)
+void element(Element& element, const core::Settings& settings, core::Dice& dice)
 {
     wardOperation(settings.sceneWard)(element, settings, dice);
 }
@@ -131,7 +131,7 @@ void element(std::string& element, const core::Settings& settings, core::Dice& d
 namespace {
 
 void sceneWith(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice, int modifier,
-               WardOperation draw, std::string& element)
+               WardOperation draw, Element& element)
 {
     const int elements = dice.Random(4) + 1 + modifier;
     if (elements <= 0) {
@@ -144,14 +144,13 @@ void sceneWith(core::OutputDocument& document, const core::Settings& settings, c
     document.setRole(core::LineRole::SceneElement);
     for (int n = 0; n < elements; ++n) {
         draw(element, settings, dice);
-        document.appendLine(element);
+        document.appendLine(element.text, element.secrets);
     }
 }
 
 } // namespace
 
-void scene(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice,
-           std::string& element)
+void scene(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice, Element& element)
 {
     sceneWith(document, settings, dice, elementModifier(settings), wardOperation(settings.sceneWard),
               element);
@@ -168,7 +167,7 @@ void run(core::OutputDocument& document, const core::Settings& settings, core::D
     const int modifier = elementModifier(settings);
 
     std::string title;
-    std::string element;
+    Element element;
     for (std::int64_t scene = 1; scene <= scenes; ++scene) {
         title.assign("Scene: ");
         appendNumber(title, static_cast<int>(scene));

@@ -7,6 +7,7 @@
 #include "app/core/Dice.h"
 #include "app/core/OutputDocument.h"
 #include "app/core/Settings.h"
+#include "streetscene/Rollers.h"
 
 #include <string>
 #include <string_view>
@@ -23,13 +24,13 @@ int elementModifier(const core::Settings& settings);
 void header(core::OutputDocument& document, const core::Settings& settings);
 
 // One street element as the run draws it, from the table of the settings' ward.
-void element(std::string& element, const core::Settings& settings, core::Dice& dice);
+void element(Element& element, const core::Settings& settings, core::Dice& dice);
 
 // The lines of one scene below its title, as the run rolls them: the element count with the
 // settings' modifier, then that many elements, or the blue deserted line and black after it.
 // element is the text being built, kept by the caller from scene to scene.
 void scene(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice,
-           std::string& element);
+           Element& element);
 
 void run(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice);
 

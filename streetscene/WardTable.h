@@ -1,8 +1,9 @@
 #pragma once
 
-// A ward's street-scene table as plain data. A row is its first text followed by up to four
-// further steps: literals appended to the element text or detail rollers called on it. Keeping
-// the tables as data lets the tests count rows, repeats and windows directly.
+// A ward's street-scene table as plain data. A row is its first text followed by up to eight
+// further steps: literals appended to the element text, detail rollers called on it, or the
+// beginning and end of a part that is the game master's secret. Keeping the tables as data
+// lets the tests count rows, repeats and windows directly.
 
 #include <array>
 #include <cstdint>
@@ -11,7 +12,7 @@
 
 namespace streetscene {
 
-enum class StepKind : std::uint8_t { Text, Guild, Thief, Level, Good, Dead, Evil };
+enum class StepKind : std::uint8_t { Text, Guild, Thief, Level, Good, Dead, Evil, Secret, EndSecret };
 
 struct Step {
     StepKind kind = StepKind::Text;
@@ -49,8 +50,17 @@ constexpr Step evil()
 {
     return {StepKind::Evil};
 }
+// What the steps between secret() and endSecret() append is secret.
+constexpr Step secret()
+{
+    return {StepKind::Secret};
+}
+constexpr Step endSecret()
+{
+    return {StepKind::EndSecret};
+}
 
-inline constexpr std::size_t kMaxSteps = 4;
+inline constexpr std::size_t kMaxSteps = 8;
 
 struct Row {
     std::string_view first{};

@@ -14,15 +14,17 @@ int rowFor(int roll, core::TimeOfDay time)
     return isNight(time) ? roll + kNightShift : roll;
 }
 
-void drawElement(const WardTable& table, std::string& element, core::TimeOfDay time, core::Dice& dice)
+void drawElement(const WardTable& table, Element& element, core::TimeOfDay time, core::Dice& dice)
 {
     const int number = rowFor(dice.Random(table.dieSize) + 1, time);
     const Row& row = table.at(number);
     element.assign(row.first);
+    std::size_t secretFrom = 0;
+    int secretDepth = 0;
     for (const Step& step : row.further()) {
         switch (step.kind) {
         case StepKind::Text:
-            element += step.text;
+            element.text += step.text;
             break;
         case StepKind::Guild:
             guild(element, dice);
@@ -42,41 +44,51 @@ void drawElement(const WardTable& table, std::string& element, core::TimeOfDay t
         case StepKind::Evil:
             evil(element, dice);
             break;
+        case StepKind::Secret:
+            if (secretDepth++ == 0)
+                secretFrom = element.text.size();
+            break;
+        case StepKind::EndSecret:
+            if (secretDepth > 0 && --secretDepth == 0)
+                element.markSecretFrom(secretFrom);
+            break;
         }
     }
+    if (secretDepth > 0)
+        element.markSecretFrom(secretFrom);
 }
 
-void SSCastle(std::string& element, const core::Settings& settings, core::Dice& dice)
+void SSCastle(Element& element, const core::Settings& settings, core::Dice& dice)
 {
     drawElement(kCastleTable, element, settings.timeOfDay, dice);
 }
 
-void SSDock(std::string& element, const core::Settings& settings, core::Dice& dice)
+void SSDock(Element& element, const core::Settings& settings, core::Dice& dice)
 {
     drawElement(kDockTable, element, settings.timeOfDay, dice);
 }
 
-void SSCity(std::string& element, const core::Settings& settings, core::Dice& dice)
+void SSCity(Element& element, const core::Settings& settings, core::Dice& dice)
 {
     drawElement(kCityTable, element, settings.timeOfDay, dice);
 }
 
-void SSNorth(std::string& element, const core::Settings& settings, core::Dice& dice)
+void SSNorth(Element& element, const core::Settings& settings, core::Dice& dice)
 {
     drawElement(kNorthTable, element, settings.timeOfDay, dice);
 }
 
-void SSSea(std::string& element, const core::Settings& settings, core::Dice& dice)
+void SSSea(Element& element, const core::Settings& settings, core::Dice& dice)
 {
     drawElement(kSeaTable, element, settings.timeOfDay, dice);
 }
 
-void SSSouth(std::string& element, const core::Settings& settings, core::Dice& dice)
+void SSSouth(Element& element, const core::Settings& settings, core::Dice& dice)
 {
     drawElement(kSouthTable, element, settings.timeOfDay, dice);
 }
 
-void SSTrades(std::string& element, const core::Settings& settings, core::Dice& dice)
+void SSTrades(Element& element, const core::Settings& settings, core::Dice& dice)
 {
     drawElement(kTradesTable, element, settings.timeOfDay, dice);
 }

@@ -5,6 +5,7 @@
 
 #include "app/core/Dice.h"
 #include "app/core/Settings.h"
+#include "streetscene/Rollers.h"
 #include "streetscene/WardTable.h"
 
 #include <string>
@@ -19,18 +20,18 @@ bool isNight(core::TimeOfDay time);
 int rowFor(int roll, core::TimeOfDay time);
 
 // Replaces the element text with one row of the table, composed with its detail rollers.
-void drawElement(const WardTable& table, std::string& element, core::TimeOfDay time, core::Dice& dice);
+void drawElement(const WardTable& table, Element& element, core::TimeOfDay time, core::Dice& dice);
 
 // The seven ward operations; each reads the time of day from the settings at every call.
-void SSCastle(std::string& element, const core::Settings& settings, core::Dice& dice);
-void SSDock(std::string& element, const core::Settings& settings, core::Dice& dice);
-void SSCity(std::string& element, const core::Settings& settings, core::Dice& dice);
-void SSNorth(std::string& element, const core::Settings& settings, core::Dice& dice);
-void SSSea(std::string& element, const core::Settings& settings, core::Dice& dice);
-void SSSouth(std::string& element, const core::Settings& settings, core::Dice& dice);
-void SSTrades(std::string& element, const core::Settings& settings, core::Dice& dice);
+void SSCastle(Element& element, const core::Settings& settings, core::Dice& dice);
+void SSDock(Element& element, const core::Settings& settings, core::Dice& dice);
+void SSCity(Element& element, const core::Settings& settings, core::Dice& dice);
+void SSNorth(Element& element, const core::Settings& settings, core::Dice& dice);
+void SSSea(Element& element, const core::Settings& settings, core::Dice& dice);
+void SSSouth(Element& element, const core::Settings& settings, core::Dice& dice);
+void SSTrades(Element& element, const core::Settings& settings, core::Dice& dice);
 
-using WardOperation = void (*)(std::string& element, const core::Settings& settings, core::Dice& dice);
+using WardOperation = void (*)(Element& element, const core::Settings& settings, core::Dice& dice);
 
 WardOperation wardOperation(core::Ward ward);
 

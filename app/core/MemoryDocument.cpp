@@ -28,12 +28,18 @@ void MemoryDocument::appendText(std::string_view text)
     m_open += text;
 }
 
-void MemoryDocument::appendLine(std::string_view text)
+void MemoryDocument::writeLine(std::string_view text, Secrets secrets)
 {
     reserveRoom(text.size());
+    // Secrets count from the start of text, which follows what appendText gathered.
+    const std::size_t shift = m_open.size();
+    std::vector<Span> kept;
+    kept.reserve(secrets.size());
+    for (const Span& secret : secrets)
+        kept.push_back({secret.begin + shift, secret.end + shift});
     m_open += text;
     m_used += m_open.size() + 1;
-    m_lines.push_back(Line{std::move(m_open), currentSize(), currentColour()});
+    m_lines.push_back(Line{std::move(m_open), currentSize(), currentColour(), std::move(kept)});
     m_origins.push_back(currentOrigin());
     m_open.clear();
 }

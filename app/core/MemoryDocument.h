@@ -13,6 +13,7 @@ struct Line {
     std::string text;
     int size = kBaseSize;
     Colour colour = Colour::Default;
+    std::vector<Span> secrets{};
 
     bool operator==(const Line&) const = default;
 };
@@ -24,11 +25,13 @@ public:
 
     void clear() override;
     void appendText(std::string_view text) override;
-    void appendLine(std::string_view text) override;
 
     const std::vector<Line>& lines() const { return m_lines; }
     const std::vector<Origin>& origins() const { return m_origins; } // one per line
     std::size_t characterCount() const { return m_used; }
+
+protected:
+    void writeLine(std::string_view text, Secrets secrets) override;
 
 private:
     void reserveRoom(std::size_t more) const;

@@ -2,6 +2,17 @@
 
 namespace core {
 
+void OutputDocument::appendLine(std::string_view text, Secrets secrets)
+{
+    if (!m_players || secrets.empty()) {
+        writeLine(text, m_players ? Secrets{} : secrets);
+        return;
+    }
+    m_public.clear();
+    appendPublic(m_public, text, secrets);
+    writeLine(m_public, {});
+}
+
 std::string capacityMessage(std::size_t capacity)
 {
     // Grouped by thousands so the limit reads at a glance: "5,000,000".

@@ -5,6 +5,7 @@
 // a heading and lowers it again, and sets black after a coloured line.
 
 #include "app/core/Origin.h"
+#include "app/core/Secrets.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +32,15 @@ public:
     virtual void appendText(std::string_view text) = 0;
 
     // Appends one line: whatever appendText gathered, then text, with the current format.
-    virtual void appendLine(std::string_view text) = 0;
+    void appendLine(std::string_view text) { writeLine(text, {}); }
+
+    // The same, with the parts of text (offsets into text) that are the game master's secrets.
+    // A players' copy leaves them out.
+    void appendLine(std::string_view text, Secrets secrets);
+
+    // Whether this document is a copy for the players, without the secrets.
+    void setPlayersCopy(bool players) { m_players = players; }
+    bool isPlayersCopy() const { return m_players; }
 
     void changeSize(int delta) { m_size += delta; }
     void setColour(Colour colour) { m_colour = colour; }
@@ -46,6 +55,9 @@ public:
     const Origin& currentOrigin() const { return m_origin; }
 
 protected:
+    // Writes the line as appendLine describes; secrets is empty in a players' copy.
+    virtual void writeLine(std::string_view text, Secrets secrets) = 0;
+
     void resetFormat()
     {
         m_size = kBaseSize;
@@ -56,6 +68,8 @@ private:
     int m_size = kBaseSize;
     Colour m_colour = Colour::Default;
     Origin m_origin;
+    bool m_players = false;
+    std::string m_public; // a players' copy's line, reused
 };
 
 // The message of an append that would take a bounded document past its capacity.

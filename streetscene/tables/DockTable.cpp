@@ -85,8 +85,8 @@ constexpr std::array<Row, 113> kRows = {{
     /*  76 */ plain("Dockers on strike, blocking a warehouse gate"),
     /*  77 */ row("Messenger wearing the livery of a guild", guild()),
     /*  78 */
-    row("Young couple oblivious to the world (Thief level ", level(1, 4), text(" and Thief level "),
-        level(1, 3), text(")")),
+    row("Young couple oblivious to the world", secret(), text(" (Thief level "), level(1, 4),
+        text(" and Thief level "), level(1, 3), text(")"), endSecret()),
     /*  79 */ plain("Chained bear being led to a ship bound for a menagerie"),
     /*  80 */ plain("Thugs collecting protection money from a chandler"),
     /*  81 */ plain("Drowned body washed up against the quay, drawing a crowd"),

@@ -260,9 +260,9 @@ TEST_F(RollAgain, OneLineOrOneSceneIsReplacedInPlaceAsOneStepOfUndo)
          [] {
              core::MemoryDocument m;
              core::SeededDice dice(77);
-             std::string element;
+             streetscene::Element element;
              streetscene::element(element, busyScenes(), dice);
-             m.appendLine(element);
+             m.appendLine(element.text, element.secrets);
              return m;
          }},
         {"a busy scene", [](RollAgain& t) { t.generate(streetscene::run, busyScenes()); },
@@ -271,7 +271,7 @@ TEST_F(RollAgain, OneLineOrOneSceneIsReplacedInPlaceAsOneStepOfUndo)
          [] {
              core::MemoryDocument m;
              core::SeededDice dice(78);
-             std::string element;
+             streetscene::Element element;
              streetscene::scene(m, busyScenes(), dice, element);
              m.appendLine("");
              return m;

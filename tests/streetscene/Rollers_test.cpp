@@ -11,36 +11,43 @@ namespace {
 
 struct RollerCase {
     const char* name;
-    std::function<void(std::string&, core::Dice&)> call;
+    std::function<void(Element&, core::Dice&)> call;
     std::vector<Draw> draws;
     const char* appended;
 };
 
+// What a person really is stays with the game master: the thief, the dead and the evil cleric
+// mark exactly what they append, leading blank and all; the other details are for everyone.
+bool revealsWhoTheyAre(const std::string& name)
+{
+    return name.starts_with("thief") || name.starts_with("dead") || name.starts_with("evil");
+}
+
 TEST(Rollers, AppendExactlyTheirTextWithExactlyTheirDraws)
 {
     const RollerCase cases[] = {
-        {"guild", [](std::string& t, core::Dice& d) { guild(t, d); }, {d(42, 7)}, " (7)"},
-        {"guild top", [](std::string& t, core::Dice& d) { guild(t, d); }, {d(42, 42)}, " (42)"},
-        {"thief fails", [](std::string& t, core::Dice& d) { thief(t, d, 20, 1, 4); }, {d(100, 21)}, ""},
+        {"guild", [](Element& t, core::Dice& d) { guild(t, d); }, {d(42, 7)}, " (7)"},
+        {"guild top", [](Element& t, core::Dice& d) { guild(t, d); }, {d(42, 42)}, " (42)"},
+        {"thief fails", [](Element& t, core::Dice& d) { thief(t, d, 20, 1, 4); }, {d(100, 21)}, ""},
         {"thief passes",
-         [](std::string& t, core::Dice& d) { thief(t, d, 20, 1, 4); },
+         [](Element& t, core::Dice& d) { thief(t, d, 20, 1, 4); },
          {d(100, 20), d(4, 3)},
          " (Thief level 3)"},
         {"thief levels 2-8",
-         [](std::string& t, core::Dice& d) { thief(t, d, 10, 2, 8); },
+         [](Element& t, core::Dice& d) { thief(t, d, 10, 2, 8); },
          {d(100, 1), d(7, 7)},
          " (Thief level 8)"},
-        {"level", [](std::string& t, core::Dice& d) { level(t, d, 9, 15); }, {d(7, 7)}, "15"},
-        {"level of one value", [](std::string& t, core::Dice& d) { level(t, d, 4, 4); }, {d(1, 1)}, "4"},
-        {"good", [](std::string& t, core::Dice& d) { good(t, d); }, {d(11, 2)}, "Tyr - level "},
-        {"dead fails", [](std::string& t, core::Dice& d) { dead(t, d, 10); }, {d(100, 11)}, ""},
+        {"level", [](Element& t, core::Dice& d) { level(t, d, 9, 15); }, {d(7, 7)}, "15"},
+        {"level of one value", [](Element& t, core::Dice& d) { level(t, d, 4, 4); }, {d(1, 1)}, "4"},
+        {"good", [](Element& t, core::Dice& d) { good(t, d); }, {d(11, 2)}, "Tyr - level "},
+        {"dead fails", [](Element& t, core::Dice& d) { dead(t, d, 10); }, {d(100, 11)}, ""},
         {"dead passes",
-         [](std::string& t, core::Dice& d) { dead(t, d, 10); },
+         [](Element& t, core::Dice& d) { dead(t, d, 10); },
          {d(100, 10)},
          "(This NPC is actually dead!)"},
-        {"evil fails", [](std::string& t, core::Dice& d) { evil(t, d); }, {d(100, 6)}, ""},
+        {"evil fails", [](Element& t, core::Dice& d) { evil(t, d); }, {d(100, 6)}, ""},
         {"evil passes",
-         [](std::string& t, core::Dice& d) { evil(t, d); },
+         [](Element& t, core::Dice& d) { evil(t, d); },
          {d(100, 5), d(10, 2), d(7, 3)},
          " (Cleric of Bane - level 4)"},
     };
@@ -49,10 +56,16 @@ TEST(Rollers, AppendExactlyTheirTextWithExactlyTheirDraws)
         ScriptedDice dice;
         for (const Draw& draw : c.draws)
             dice.add(draw);
-        std::string text = "Someone ";
-        c.call(text, dice);
-        EXPECT_EQ(text, std::string("Someone ") + c.appended);
+        Element element;
+        element.assign("Someone ");
+        element.secrets.push_back({0, 3}); // a secret before it stays as it is
+        c.call(element, dice);
+        EXPECT_EQ(element.text, std::string("Someone ") + c.appended);
         EXPECT_TRUE(dice.finished());
+        std::vector<core::Span> secrets{{0, 3}};
+        if (revealsWhoTheyAre(c.name) && *c.appended != '\0')
+            secrets.push_back({8, element.text.size()});
+        EXPECT_EQ(element.secrets, secrets);
     }
 }
 
@@ -62,17 +75,17 @@ TEST(Rollers, DeitiesComeInTheirOrderOneDrawEach)
                                "Meilikki", "Silvanus", "Lathander", "Sune", "Tymora"};
     for (int i = 1; i <= 11; ++i) {
         ScriptedDice dice{d(11, i)};
-        std::string text;
-        good(text, dice);
-        EXPECT_EQ(text, std::string(goodNames[i - 1]) + " - level ");
+        Element element;
+        good(element, dice);
+        EXPECT_EQ(element.text, std::string(goodNames[i - 1]) + " - level ");
     }
     const char* evilNames[] = {"Auril", "Bane", "Beshaba", "Cyric",  "Xvim",
                                "Malar", "Mask", "Shar",    "Talona", "Talos"};
     for (int i = 1; i <= 10; ++i) {
         ScriptedDice dice{d(100, 1), d(10, i), d(7, 1)};
-        std::string text;
-        evil(text, dice);
-        EXPECT_EQ(text, std::string(" (Cleric of ") + evilNames[i - 1] + " - level 2)");
+        Element element;
+        evil(element, dice);
+        EXPECT_EQ(element.text, std::string(" (Cleric of ") + evilNames[i - 1] + " - level 2)");
         EXPECT_TRUE(dice.finished());
     }
 }

@@ -43,6 +43,12 @@ std::string notation(const Row& r)
         case StepKind::Evil:
             s += "evil";
             break;
+        case StepKind::Secret:
+            s += "secret[";
+            break;
+        case StepKind::EndSecret:
+            s += "]";
+            break;
         }
     }
     return s;
@@ -123,7 +129,7 @@ std::vector<Shape> shapes()
           {59, R"x("Cleric (" + good + level(4,8) + ")")x"},
           {77, kMessengerWearingLivery},
           {78,
-           R"x("Young couple oblivious to the world (Thief level " + level(1,4) + " and Thief level " + level(1,3) + ")")x"},
+           R"x("Young couple oblivious to the world" + secret[ + " (Thief level " + level(1,4) + " and Thief level " + level(1,3) + ")" + ])x"},
           {100, kCleric16}}},
         {&kCityTable,
          "SSCity",
@@ -332,6 +338,9 @@ void scriptLowest(const Row& row, ScriptedDice& dice, std::string& expected)
         case StepKind::Evil:
             dice.add(d(100, 100));
             break;
+        case StepKind::Secret:
+        case StepKind::EndSecret:
+            break;
         case StepKind::Level:
             dice.add({step.b - step.a + 1, 0});
             expected += std::to_string(step.a);
@@ -363,9 +372,11 @@ TEST(WardWindows, EveryRollNamesItsRowByDayAndAtNight)
                 ScriptedDice dice{d(table.dieSize, roll)}; // also pins the die: Random(D)
                 std::string expected;
                 scriptLowest(table.at(roll + shift), dice, expected);
-                std::string element = "whatever came before";
+                Element element;
+                element.assign("whatever came before");
+                element.secrets.push_back({0, 4});
                 wardOperation(ward)(element, settings, dice);
-                EXPECT_EQ(element, expected);
+                EXPECT_EQ(element.text, expected);
                 EXPECT_TRUE(dice.finished());
             }
         }
@@ -377,6 +388,7 @@ struct Decorated {
     core::TimeOfDay time;
     std::vector<Draw> draws;
     const char* element;
+    std::vector<core::Span> secrets{};
 };
 
 TEST(WardWindows, DecoratedRowsComposeThroughTheirRollers)
@@ -388,17 +400,20 @@ TEST(WardWindows, DecoratedRowsComposeThroughTheirRollers)
         {Ward::Dock,
          TimeOfDay::Morning,
          {d(93, 78), d(4, 3), d(3, 1)},
-         "Young couple oblivious to the world (Thief level 3 and Thief level 1)"},
+         "Young couple oblivious to the world (Thief level 3 and Thief level 1)",
+         {{35, 69}}},
         // The dead note straight after the trailing blank, or the blank alone.
         {Ward::CityOfTheDead,
          TimeOfDay::Midday,
          {d(93, 11), d(100, 10)},
-         "Sleeping adventurer (This NPC is actually dead!)"},
+         "Sleeping adventurer (This NPC is actually dead!)",
+         {{20, 48}}},
         {Ward::CityOfTheDead, TimeOfDay::Midday, {d(93, 11), d(100, 11)}, "Sleeping adventurer "},
         {Ward::CityOfTheDead,
          TimeOfDay::Night,
          {d(93, 87), d(100, 20)},
-         "Lone adventurer (This NPC is actually dead!)"},
+         "Lone adventurer (This NPC is actually dead!)",
+         {{16, 44}}},
         // The deity before the level, and a two-digit level at night in the Sea Ward.
         {Ward::Sea, TimeOfDay::WitchingHour, {d(100, 87), d(11, 2), d(7, 7)}, "Cleric (Tyr - level 15)"},
         {Ward::CityOfTheDead,
@@ -419,8 +434,13 @@ TEST(WardWindows, DecoratedRowsComposeThroughTheirRollers)
         {Ward::North,
          TimeOfDay::Morning,
          {d(94, 8), d(100, 5), d(10, 2), d(7, 3)},
-         "Innocent bystander (Cleric of Bane - level 4)"},
-        {Ward::North, TimeOfDay::Morning, {d(94, 12), d(100, 20), d(4, 4)}, "Beggar (Thief level 4)"},
+         "Innocent bystander (Cleric of Bane - level 4)",
+         {{18, 45}}},
+        {Ward::North,
+         TimeOfDay::Morning,
+         {d(94, 12), d(100, 20), d(4, 4)},
+         "Beggar (Thief level 4)",
+         {{6, 22}}},
         {Ward::North, TimeOfDay::Night, {d(94, 31), d(100, 11)}, "Beggar"}, // row 51: chance 10
         {Ward::Dock, TimeOfDay::Night, {d(93, 80), d(11, 1), d(6, 6)}, "Cleric (Oghma - level 6)"},
     };
@@ -431,9 +451,10 @@ TEST(WardWindows, DecoratedRowsComposeThroughTheirRollers)
             dice.add(draw);
         core::Settings settings;
         settings.timeOfDay = c.time;
-        std::string element;
+        Element element;
         wardOperation(c.ward)(element, settings, dice);
-        EXPECT_EQ(element, c.element);
+        EXPECT_EQ(element.text, c.element);
+        EXPECT_EQ(element.secrets, c.secrets);
         EXPECT_TRUE(dice.finished());
     }
 }

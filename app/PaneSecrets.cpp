@@ -1,0 +1,82 @@
+#include "app/PaneSecrets.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+QTextCharFormat secretFormat(QTextCharFormat format)
+{
+    format.setProperty(kSecretProperty, true);
+    return format;
+}
+
+void insertWithSecrets(QTextCursor& cursor, std::string_view text, core::Secrets secrets,
+                       const QTextCharFormat& format)
+{
+    const auto insert = [&cursor](std::string_view part, const QTextCharFormat& as) {
+        if (!part.empty())
+            cursor.insertText(QString::fromUtf8(part.data(), qsizetype(part.size())), as);
+    };
+    if (secrets.empty()) {
+        cursor.insertText(QString::fromUtf8(text.data(), qsizetype(text.size())), format);
+        return;
+    }
+    const QTextCharFormat secret = secretFormat(format);
+    std::size_t from = 0;
+    for (const core::Span& span : secrets) {
+        const std::size_t begin = std::min(std::max(span.begin, from), text.size());
+        const std::size_t end = std::min(std::max(span.end, begin), text.size());
+        insert(text.substr(from, begin - from), format);
+        insert(text.substr(begin, end - begin), secret);
+        from = end;
+    }
+    insert(text.substr(from), format);
+}
+
+PublicInput::PublicInput(QTextDocument& document) : m_document(document)
+{
+    m_watch =
+        QObject::connect(&document, &QTextDocument::contentsChange, [this](int position, int, int added) {
+            if (added > 0)
+                m_added.emplace_back(position, added);
+        });
+}
+
+PublicInput::~PublicInput()
+{
+    QObject::disconnect(m_watch);
+    // The stretches of what came in that carry the mark, each with its format without it;
+    // gathered first, since changing a format splits the fragments being looked at.
+    struct Stretch {
+        int from, to;
+        QTextCharFormat format;
+    };
+    std::vector<Stretch> marked;
+    const int length = m_document.characterCount();
+    for (const auto& [position, added] : m_added) {
+        const int end = std::min(position + added, length - 1);
+        for (QTextBlock block = m_document.findBlock(position); block.isValid() && block.position() < end;
+             block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const int from = std::max(fragment.position(), position);
+                const int to = std::min(fragment.position() + fragment.length(), end);
+                if (from >= to || !isSecret(fragment.charFormat()))
+                    continue;
+                QTextCharFormat format = fragment.charFormat();
+                format.clearProperty(kSecretProperty);
+                marked.push_back({from, to, format});
+            }
+        }
+    }
+    if (marked.empty())
+        return;
+    QTextCursor cursor(&m_document);
+    cursor.joinPreviousEditBlock();
+    for (const Stretch& stretch : marked) {
+        cursor.setPosition(stretch.from);
+        cursor.setPosition(stretch.to, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(stretch.format);
+    }
+    cursor.endEditBlock();
+}

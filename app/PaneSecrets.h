@@ -1,0 +1,47 @@
+#pragma once
+
+// The game master's secrets in the pane. A secret part of a line carries a mark in its
+// character format, which nothing shows: the pane keeps it through edits and undo as it keeps
+// a colour, so a secret the user shortens stays secret for what is left of it. What the user
+// types, pastes or drops is never secret, also right after or inside a secret part, where it
+// would otherwise take the mark with the format (see PublicInput).
+
+#include "app/core/Secrets.h"
+
+#include <QTextCharFormat>
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class QTextCursor;
+class QTextDocument;
+
+inline constexpr int kSecretProperty = QTextFormat::UserProperty + 1;
+
+inline bool isSecret(const QTextFormat& format)
+{
+    return format.boolProperty(kSecretProperty);
+}
+
+// The same format with the mark.
+QTextCharFormat secretFormat(QTextCharFormat format);
+
+// Inserts text (UTF-8) at the cursor in the format, its secret spans with the mark.
+void insertWithSecrets(QTextCursor& cursor, std::string_view text, core::Secrets secrets,
+                       const QTextCharFormat& format);
+
+// While one lives, the user's input into a document is watched; at its end what came in is
+// made public, as a part of the edit step that brought it (one undo takes both back).
+class PublicInput {
+public:
+    explicit PublicInput(QTextDocument& document);
+    ~PublicInput();
+    PublicInput(const PublicInput&) = delete;
+    PublicInput& operator=(const PublicInput&) = delete;
+
+private:
+    QTextDocument& m_document;
+    std::vector<std::pair<int, int>> m_added; // position and length of what came in
+    QMetaObject::Connection m_watch;
+};
