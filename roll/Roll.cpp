@@ -4,6 +4,7 @@
 #include "app/core/Error.h"
 #include "app/core/OutputFile.h"
 #include "pickpocket/PickpocketRun.h"
+#include "roll/JsonDocument.h"
 #include "roll/RtfDocument.h"
 #include "roll/StreamDocuments.h"
 #include "streetscene/StreetSceneRun.h"
@@ -41,7 +42,7 @@ const Choices<core::Season> kSeasons = {
     {"autumn", core::Season::Autumn},
 };
 const Choices<Format> kFormats = {
-    {"text", Format::Text}, {"markdown", Format::Markdown}, {"rtf", Format::Rtf}};
+    {"text", Format::Text}, {"markdown", Format::Markdown}, {"rtf", Format::Rtf}, {"json", Format::Json}};
 const Choices<List> kLists = {{"pockets", List::Pockets}, {"scenes", List::Scenes}};
 
 // The list on its way to --output's file.
@@ -70,6 +71,14 @@ template <typename T> std::string accepted(const Choices<T>& choices)
         list += name;
     }
     return list;
+}
+
+template <typename T> std::string_view nameOf(const Choices<T>& choices, T value)
+{
+    for (const auto& [name, choice] : choices)
+        if (choice == value)
+            return name;
+    return {};
 }
 
 template <typename T> T choose(const Choices<T>& choices, std::string_view what, std::string_view word)
@@ -107,10 +116,10 @@ std::uint64_t parseSeed(std::string_view word)
 
 const std::vector<std::string_view>& optionsFor(List list)
 {
-    static const std::vector<std::string_view> pockets = {"--ward", "--count", "--seed", "--format",
-                                                          "--output"};
-    static const std::vector<std::string_view> scenes = {"--ward",  "--time", "--season", "--add-one",
-                                                         "--count", "--seed", "--format", "--output"};
+    static const std::vector<std::string_view> pockets = {"--ward",   "--count",   "--seed",
+                                                          "--format", "--players", "--output"};
+    static const std::vector<std::string_view> scenes = {"--ward",   "--time",    "--season", "--add-one", "--count",
+                                                         "--seed",   "--format",  "--players", "--output"};
     return list == List::Pockets ? pockets : scenes;
 }
 
@@ -130,9 +139,10 @@ std::string acceptedOptions(List list)
 std::string usage()
 {
     return "Usage:\n"
-           "  vellmarch-roll pockets [--ward W] [--count TEXT] [--seed N] [--format F] [--output FILE]\n"
+           "  vellmarch-roll pockets [--ward W] [--count TEXT] [--seed N] [--format F] [--players]\n"
+           "                         [--output FILE]\n"
            "  vellmarch-roll scenes  [--ward W] [--time T] [--season S] [--add-one] [--count TEXT]\n"
-           "                         [--seed N] [--format F] [--output FILE]\n"
+           "                         [--seed N] [--format F] [--players] [--output FILE]\n"
            "\n"
            "Rolls the Vellmarch Events Generator's pickpocket lists or street scenes.\n"
            "\n"
@@ -143,7 +153,11 @@ std::string usage()
            "  --count TEXT   how many lists or scenes, read as the window program reads it (default 5)\n"
            "  --seed N       roll exactly this list again (0 to 18446744073709551615); without it the\n"
            "                 seed comes from the clock and is printed to standard error\n"
-           "  --format F     text, markdown or rtf (default text)\n"
+           "  --format F     text, markdown, rtf or json (default text); json is one document with\n"
+           "                 the kind, the settings, the seed and every line with its text, size,\n"
+           "                 colour, role and secret spans (see the README)\n"
+           "  --players      the players' copy: the same list without the game master's secrets\n"
+           "                 (what a beggar or a bystander really is)\n"
            "  --output FILE  write the list to FILE instead of standard output. A file is replaced\n"
            "                 only once the whole list is written, keeping its permissions; a link is\n"
            "                 followed and stays a link; a file with other hard links gets a new one,\n"
@@ -186,10 +200,10 @@ Options parseArguments(const std::vector<std::string>& arguments)
                                     : "unknown option '" + name + "'") +
                              " (accepted: " + acceptedOptions(options.list) + ")");
         }
-        if (name == "--add-one") {
+        if (name == "--add-one" || name == "--players") {
             if (value)
-                throw UsageError("option '--add-one' takes no value");
-            options.settings.addOneItem = true;
+                throw UsageError("option '" + name + "' takes no value");
+            (name == "--add-one" ? options.settings.addOneItem : options.players) = true;
             continue;
         }
         if (!value) {
@@ -222,6 +236,7 @@ void writeList(const Options& options, std::uint64_t seed, Sink& sink)
 {
     std::unique_ptr<core::OutputDocument> document;
     RtfDocument* rtf = nullptr;
+    JsonDocument* json = nullptr;
     switch (options.format) {
     case Format::Text:
         document = std::make_unique<TextDocument>(sink);
@@ -235,7 +250,29 @@ void writeList(const Options& options, std::uint64_t seed, Sink& sink)
         document = std::move(made);
         break;
     }
+    case Format::Json: {
+        JsonDocument::Head head;
+        head.seed = seed;
+        if (options.list == List::Pockets) {
+            head.kind = "pockets";
+            head.settings = {{"ward", std::string(nameOf(kWards, options.settings.pickpocketWard))},
+                             {"count", options.settings.pocketListsText}};
+        } else {
+            head.kind = "scenes";
+            head.scenes = true;
+            head.addOne = options.settings.addOneItem;
+            head.settings = {{"ward", std::string(nameOf(kWards, options.settings.sceneWard))},
+                             {"time", std::string(nameOf(kTimes, options.settings.timeOfDay))},
+                             {"season", std::string(nameOf(kSeasons, options.settings.season))},
+                             {"count", options.settings.streetScenesText}};
+        }
+        auto made = std::make_unique<JsonDocument>(sink, head, options.players);
+        json = made.get();
+        document = std::move(made);
+        break;
     }
+    }
+    document->setPlayersCopy(options.players);
     core::SeededDice dice(seed);
     if (options.list == List::Pockets)
         pickpocket::run(*document, options.settings, dice);
@@ -243,6 +280,8 @@ void writeList(const Options& options, std::uint64_t seed, Sink& sink)
         streetscene::run(*document, options.settings, dice);
     if (rtf)
         rtf->finish();
+    if (json)
+        json->finish();
     sink.flush();
 }
 

@@ -2,9 +2,10 @@
 
 // vellmarch-roll: the window program's lists from the command line, repeatable by seed.
 //
-//   vellmarch-roll pockets [--ward W] [--count TEXT] [--seed N] [--format F] [--output FILE]
+//   vellmarch-roll pockets [--ward W] [--count TEXT] [--seed N] [--format F] [--players]
+//                          [--output FILE]
 //   vellmarch-roll scenes  [--ward W] [--time T] [--season S] [--add-one] [--count TEXT]
-//                          [--seed N] [--format F] [--output FILE]
+//                          [--seed N] [--format F] [--players] [--output FILE]
 
 #include "app/core/Settings.h"
 #include "roll/Sink.h"
@@ -18,7 +19,7 @@
 namespace roll {
 
 enum class List { Pockets, Scenes };
-enum class Format { Text, Markdown, Rtf };
+enum class Format { Text, Markdown, Rtf, Json };
 
 struct Options {
     List list = List::Pockets;
@@ -26,6 +27,7 @@ struct Options {
     std::optional<std::uint64_t> seed;
     Format format = Format::Text;
     std::optional<std::string> output;
+    bool players = false; // without the game master's secrets
     bool help = false;
     bool version = false;
 };

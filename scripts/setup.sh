@@ -7,7 +7,7 @@ VELLMARCH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VELLMARCH_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     fonts-comic-neue fonts-dejavu-core
     libcups2-dev cups
 )
@@ -15,7 +15,7 @@ VELLMARCH_PACKAGES=(
 # What the tests need besides: print queues that write PDF files and the tools that read
 # them, two RTF readers of their own, and a virtual display with a window manager.
 VELLMARCH_TEST_PACKAGES=(
-    cups-client cups-bsd printer-driver-cups-pdf poppler-utils unrtf
+    cups-client cups-bsd printer-driver-cups-pdf poppler-utils unrtf jq
     libreoffice-writer-nogui
     xvfb openbox x11-utils xdotool
 )

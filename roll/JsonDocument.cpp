@@ -1,0 +1,166 @@
+#include "roll/JsonDocument.h"
+
+#include <nlohmann/json.hpp>
+
+namespace roll {
+
+namespace {
+
+std::string_view colourName(core::Colour colour)
+{
+    switch (colour) {
+    case core::Colour::Default:
+        return "default";
+    case core::Colour::Black:
+        return "black";
+    case core::Colour::Red:
+        return "red";
+    case core::Colour::Blue:
+        return "blue";
+    }
+    return "default";
+}
+
+std::string_view roleName(core::LineRole role)
+{
+    switch (role) {
+    case core::LineRole::Heading:
+        return "heading";
+    case core::LineRole::Counts:
+        return "counts";
+    case core::LineRole::PocketItem:
+        return "pocket-item";
+    case core::LineRole::SceneTitle:
+        return "scene-title";
+    case core::LineRole::SceneElement:
+        return "scene-element";
+    case core::LineRole::Deserted:
+        return "deserted";
+    case core::LineRole::Blank:
+        return "blank";
+    }
+    return "blank";
+}
+
+// A string as JSON writes it, quotes included; bytes that are not UTF-8 become U+FFFD.
+std::string jsonString(std::string_view text)
+{
+    return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool continuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+std::size_t codePoints(std::string_view text)
+{
+    std::size_t n = 0;
+    for (const char c : text)
+        n += continuation(c) ? 0 : 1;
+    return n;
+}
+
+// How many bytes at the end of text begin a character that goes on in the next append.
+std::size_t unfinishedTail(std::string_view text)
+{
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const auto c = static_cast<unsigned char>(text[text.size() - back]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return length > back ? back : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+JsonDocument::JsonDocument(Sink& sink, const Head& head, bool players) : m_sink(sink)
+{
+    setPlayersCopy(players);
+    nlohmann::ordered_json settings = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : head.settings)
+        settings[std::string(name)] = value;
+    if (head.scenes)
+        settings["add_one"] = head.addOne;
+    // The head as one object, its lines still to come: all of it but the closing brace.
+    nlohmann::ordered_json top = {{"format", "vellmarch-list"},
+                                  {"version", 1},
+                                  {"kind", std::string(head.kind)},
+                                  {"seed", std::to_string(head.seed)},
+                                  {"players", players},
+                                  {"settings", settings}};
+    std::string text = top.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    text.pop_back();
+    m_sink.write(text);
+    m_sink.write(",\"lines\":[");
+}
+
+void JsonDocument::open()
+{
+    if (m_open)
+        return;
+    m_sink.write(m_first ? "\n{\"text\":\"" : ",\n{\"text\":\"");
+    m_first = false;
+    m_open = true;
+    m_written = 0;
+}
+
+void JsonDocument::writeText(std::string_view text)
+{
+    std::string joined;
+    if (!m_held.empty()) {
+        joined = m_held + std::string(text);
+        m_held.clear();
+        text = joined;
+    }
+    const std::size_t tail = unfinishedTail(text);
+    m_held.assign(text.substr(text.size() - tail));
+    text.remove_suffix(tail);
+    if (text.empty())
+        return;
+    m_escaped = jsonString(text);
+    m_sink.write(std::string_view(m_escaped).substr(1, m_escaped.size() - 2));
+    m_written += codePoints(text);
+}
+
+void JsonDocument::appendText(std::string_view text)
+{
+    open();
+    writeText(text);
+}
+
+void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
+{
+    open();
+    const std::size_t before = m_written + codePoints(m_held);
+    writeText(text);
+    if (!m_held.empty()) { // a character cut off at the end of the line is no character
+        m_escaped = jsonString(m_held);
+        m_sink.write(std::string_view(m_escaped).substr(1, m_escaped.size() - 2));
+        m_held.clear();
+    }
+    nlohmann::ordered_json spans = nlohmann::ordered_json::array();
+    for (const core::Span& secret : secrets) {
+        const std::size_t begin = before + codePoints(text.substr(0, std::min(secret.begin, text.size())));
+        const std::size_t end = before + codePoints(text.substr(0, std::min(secret.end, text.size())));
+        spans.push_back({{"begin", begin}, {"end", end}});
+    }
+    nlohmann::ordered_json rest = {{"size", currentSize()},
+                                   {"colour", std::string(colourName(currentColour()))},
+                                   {"role", std::string(roleName(currentOrigin().role))},
+                                   {"secrets", spans}};
+    m_escaped = rest.dump();
+    m_escaped.front() = ','; // the rest of the object after its text
+    m_sink.write("\"");
+    m_sink.write(m_escaped);
+    m_open = false;
+}
+
+void JsonDocument::finish()
+{
+    m_sink.write(m_first ? "]}\n" : "\n]}\n");
+}
+
+} // namespace roll

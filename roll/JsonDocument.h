@@ -1,0 +1,66 @@
+#pragma once
+
+// The list as one JSON document, for a script or a virtual tabletop to read:
+//
+//   {"format": "vellmarch-list", "version": 1,
+//    "kind": "scenes",                         (or "pockets")
+//    "seed": "1234",                           (a string: exact past 2^53, where scripts round)
+//    "players": false,                         (true: a players' copy, no secrets in it)
+//    "settings": {"ward": "dead", "time": "night", "season": "winter", "add_one": false,
+//                 "count": "5"},               (pockets: ward and count only)
+//    "lines": [
+//      {"text": "...", "size": 14, "colour": "default", "role": "heading", "secrets": []},
+//      {"text": "Beggar (Thief level 4)", "size": 10, "colour": "default",
+//       "role": "scene-element", "secrets": [{"begin": 6, "end": 22}]},
+//      ...]}
+//
+// A line's size is in points, its colour one of "default", "black", "red", "blue", its role
+// one of "heading", "counts", "pocket-item", "scene-title", "scene-element", "deserted",
+// "blank". Secret spans count characters (Unicode code points) of the text, end excluded.
+// Each line is written the moment it is appended, its text streamed as it comes, so a list of
+// any length goes out in constant memory.
+
+#include "app/core/OutputDocument.h"
+#include "roll/Sink.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace roll {
+
+class JsonDocument final : public core::OutputDocument {
+public:
+    struct Head {
+        std::string_view kind;
+        std::uint64_t seed = 0;
+        std::vector<std::pair<std::string_view, std::string>> settings; // name, value as text
+        bool addOne = false;                                            // scenes only
+        bool scenes = false;
+    };
+
+    // Writes the head, up to the opening of the lines.
+    JsonDocument(Sink& sink, const Head& head, bool players);
+
+    void clear() override { resetFormat(); }
+    void appendText(std::string_view text) override;
+
+    // Closes the lines and the document.
+    void finish();
+
+private:
+    void writeLine(std::string_view text, core::Secrets secrets) override;
+    void open();
+    void writeText(std::string_view text);
+
+    Sink& m_sink;
+    bool m_first = true;       // no line written yet
+    bool m_open = false;       // a line's text has begun
+    std::size_t m_written = 0; // code points of the open line's text so far
+    std::string m_held;        // the start of a character split between two appends
+    std::string m_escaped;
+};
+
+} // namespace roll
