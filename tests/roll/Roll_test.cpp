@@ -158,7 +158,19 @@ TEST(Roll, BadWordsAndRefusedCountsSayWhatIsWrong)
          "vellmarch-roll: unknown season 'fall' (accepted: winter, spring, summer, autumn)\n"},
         {{"scenes", "--format", "html"},
          2,
-         "vellmarch-roll: unknown format 'html' (accepted: text, markdown, rtf)\n"},
+         "vellmarch-roll: unknown format 'html' (accepted: text, markdown, rtf, json)\n"},
+        {{"scenes", "--format", "jsonl"},
+         2,
+         "vellmarch-roll: unknown format 'jsonl' (accepted: text, markdown, rtf, json)\n"},
+        {{"scenes", "--players=yes"}, 2, "vellmarch-roll: option '--players' takes no value\n"},
+        {{"pockets", "--players="}, 2, "vellmarch-roll: option '--players' takes no value\n"},
+        {{"scenes", "--player"},
+         2,
+         "vellmarch-roll: unknown option '--player' (accepted: --ward, --time, --season, --add-one, --count, "
+         "--seed, --format, --players, --output, --help, --version)\n"},
+        {{"scenes", "--format", "json", "--players", "--count", "x"},
+         1,
+         "vellmarch-roll: 'x' is not a valid integer value.\n"},
         {{"pockets", "--seed", "-1"},
          2,
          "vellmarch-roll: bad seed '-1' (accepted: a whole number from 0 to 18446744073709551615)\n"},
@@ -169,11 +181,11 @@ TEST(Roll, BadWordsAndRefusedCountsSayWhatIsWrong)
         {{"pockets", "--time", "night"},
          2,
          "vellmarch-roll: option '--time' is not for pockets (accepted: --ward, --count, --seed, --format, "
-         "--output, --help, --version)\n"},
+         "--players, --output, --help, --version)\n"},
         {{"scenes", "--loud"},
          2,
          "vellmarch-roll: unknown option '--loud' (accepted: --ward, --time, --season, --add-one, --count, "
-         "--seed, --format, --output, --help, --version)\n"},
+         "--seed, --format, --players, --output, --help, --version)\n"},
         {{"scenes", "--ward"}, 2, "vellmarch-roll: option '--ward' needs a value\n"},
         {{"scenes", "--count", "5 "}, 1, "vellmarch-roll: '5 ' is not a valid integer value.\n"},
         {{"pockets", "--count", "five", "--seed", "1"},
@@ -528,9 +540,11 @@ private:
 
 TEST(Roll, TheLargestCountStreamsFromTheStart)
 {
-    for (List list : {List::Pockets, List::Scenes}) {
+    for (auto [list, format] : {std::pair{List::Pockets, Format::Text}, std::pair{List::Scenes, Format::Text},
+                                std::pair{List::Pockets, Format::Json}, std::pair{List::Scenes, Format::Json}}) {
         Options options;
         options.list = list;
+        options.format = format;
         options.settings.pocketListsText = options.settings.streetScenesText = "2147483647";
         StoppingSink sink(1 << 20);
         EXPECT_THROW(writeList(options, 3, sink), std::length_error);
