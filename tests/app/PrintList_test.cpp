@@ -1,6 +1,10 @@
 #include "app/PrintList.h"
 
+#include "app/PaneDocument.h"
+#include "app/PlayersCopy.h"
 #include "app/core/Error.h"
+#include "app/core/MemoryDocument.h"
+#include "streetscene/StreetSceneRun.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 
@@ -427,6 +432,47 @@ TEST_F(PrintThroughCups, AnEmptyListIsOneEmptyPage)
     ASSERT_FALSE(pdf.isEmpty()) << "no empty PDF arrived in " << m_folder.toStdString()
                                 << " within 30 seconds; others:" << seen;
     EXPECT_EQ(pageCount(pdf), 1);
+    QFile::remove(pdf);
+}
+
+TEST_F(PrintThroughCups, APlayersCopyPrintsEveryLineWithoutItsSecrets)
+{
+    core::Settings settings;
+    settings.sceneWard = core::Ward::Dock;
+    settings.season = core::Season::Summer;
+    settings.addOneItem = true;
+    settings.streetScenesText = "12";
+    QTextEdit edit;
+    edit.setFont(QFont(QStringLiteral("Comic Sans MS"), 10));
+    PaneDocument document(edit);
+    core::SeededDice dice(3);
+    streetscene::run(document, settings, dice);
+    document.flush();
+    core::MemoryDocument players;
+    players.setPlayersCopy(true);
+    core::SeededDice again(3);
+    streetscene::run(players, settings, again);
+    QStringList expected;
+    for (const core::Line& line : players.lines())
+        if (!QString::fromStdString(line.text).trimmed().isEmpty())
+            expected << QString::fromStdString(line.text).simplified();
+    ASSERT_NE(expected.join(u'\n'), edit.document()->toPlainText()) << "the list holds no secret";
+    // A mark of this run, so that its PDF is told from any other in the folder.
+    const QString mark = QString::number(QCoreApplication::applicationPid()) + QStringLiteral("p") +
+                         QString::number(QDateTime::currentMSecsSinceEpoch());
+    QTextCursor(edit.document()).insertText(mark + u'\n');
+    expected.prepend(mark);
+
+    printDocument(*playersCopy(*edit.document()), m_printer);
+
+    std::string seen;
+    const QString pdf = waitForPdf([&](const QString& path) { return pdfText(path).contains(mark); }, seen);
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF of this list arrived in " << m_folder.toStdString()
+                                << " within 30 seconds; others:" << seen;
+    // Word for word, in order: pdftotext sets the heading's tabbed columns out its own way.
+    EXPECT_EQ(textLines(pdf).join(u' ').simplified().toStdString(),
+              expected.join(u' ').simplified().toStdString());
+    EXPECT_FALSE(pdfText(pdf).contains(QStringLiteral("Thief level")));
     QFile::remove(pdf);
 }
 

@@ -6,6 +6,7 @@
 #include "app/core/MemoryDocument.h"
 #include "app/core/RtfWriter.h"
 #include "pickpocket/PickpocketRun.h"
+#include "roll/Roll.h"
 #include "streetscene/StreetSceneRun.h"
 
 #include <QApplication>
@@ -334,6 +335,76 @@ TEST(SaveList, TypedTextIsSavedWithTheListAndReadsBackTheSame)
     if (!readBack)
         GTEST_SKIP() << kInstallUnrtf;
     EXPECT_EQ(*readBack, asShown(expected));
+}
+
+TEST(SaveList, APlayersCopyIsTheListWithoutItsSecretsAsTheCommandLineWritesIt)
+{
+    // Dock Ward scenes with thieves and an evil cleric among them.
+    core::Settings settings;
+    settings.sceneWard = core::Ward::Dock;
+    settings.season = core::Season::Summer;
+    settings.addOneItem = true;
+    settings.streetScenesText = "60";
+    const Generator run = [&settings](core::OutputDocument& document, core::Dice& dice) {
+        streetscene::run(document, settings, dice);
+    };
+    Pane pane;
+    generate(pane, run, 3);
+    core::MemoryDocument players;
+    players.setPlayersCopy(true);
+    core::SeededDice dice(3);
+    run(players, dice);
+    std::vector<Paragraph> expected;
+    for (const core::Line& line : players.lines())
+        expected.push_back(core::paragraphOf(line));
+    ASSERT_NE(expected, paragraphsOfRun(run, 3)) << "the list holds no secret";
+
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("Dock (players).rtf"));
+    saveRtf(pane.text(), fileName, Copy::Players);
+    // Byte for byte what vellmarch-roll --players writes for the same run.
+    roll::Options options =
+        roll::parseArguments({"scenes", "--ward", "dock", "--season", "summer", "--add-one", "--count", "60",
+                              "--format", "rtf", "--players"});
+    roll::StringSink cli;
+    roll::writeList(options, 3, cli);
+    EXPECT_EQ(contentsOf(fileName).toStdString(), cli.text());
+    EXPECT_EQ(contentsOf(fileName).toStdString(), core::toRtf(expected));
+    // The game master's copy is as it was.
+    saveRtf(pane.text(), folder.filePath(QStringLiteral("Dock.rtf")));
+    EXPECT_EQ(contentsOf(folder.filePath(QStringLiteral("Dock.rtf"))).toStdString(),
+              core::toRtf(paragraphsOfRun(run, 3)));
+    const auto readBack = readBackWithUnrtf(fileName);
+    if (!readBack)
+        GTEST_SKIP() << kInstallUnrtf;
+    // unrtf sets the heading's tabs out in no-break spaces: blanks of any kind count as one.
+    const auto blanksAsOne = [](std::vector<Paragraph> paragraphs) {
+        for (Paragraph& paragraph : paragraphs)
+            for (TextRun& run : paragraph.runs)
+                run.text = QString::fromStdString(run.text).simplified().toStdString();
+        return asShown(paragraphs);
+    };
+    const std::vector<Paragraph> shown = blanksAsOne(expected), read = blanksAsOne(*readBack);
+    ASSERT_EQ(read.size(), shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(read[i], shown[i]) << ::testing::PrintToString(read[i]) << " read, not "
+                                     << ::testing::PrintToString(shown[i]);
+}
+
+TEST(SaveList, APlayersCopyIsOfferedUnderTheGameMastersNameMarkedForThePlayers)
+{
+    const struct {
+        const char* name;
+        const char* offered;
+    } cases[] = {
+        {"/home/gm/Dock.rtf", "/home/gm/Dock (players).rtf"},
+        {"/home/gm/Dock", "/home/gm/Dock (players)"},
+        {"/home/gm/session 3.notes.rtf", "/home/gm/session 3.notes (players).rtf"},
+        {"/home/gm/old.lists/Dock", "/home/gm/old.lists/Dock (players)"},
+        {"/home/gm/.hidden", "/home/gm/.hidden (players)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(playersName(QString::fromUtf8(c.name)).toStdString(), c.offered) << c.name;
 }
 
 TEST(SaveList, AnEmptyPaneReplacesAnOldFileWithARtfFileWithoutText)

@@ -1,0 +1,358 @@
+// The game master's secrets in the pane, and the players' copy of a list: to the clipboard,
+// from the menu and by shortcut. (The file and the print are in SaveList_test and PrintList_test.)
+
+#include "app/Application.h"
+#include "app/PaneDocument.h"
+#include "app/PaneEdit.h"
+#include "app/PaneSecrets.h"
+#include "app/PlayersCopy.h"
+#include "app/RollAgain.h"
+#include "app/Unit1.h"
+#include "app/core/MemoryDocument.h"
+#include "streetscene/StreetSceneRun.h"
+
+#include "PaneReader.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Dock Ward scenes in summer, one element more: thieves, the young couple's two among them,
+// and an evil cleric.
+core::Settings dockScenes()
+{
+    core::Settings settings;
+    settings.sceneWard = core::Ward::Dock;
+    settings.season = core::Season::Summer;
+    settings.addOneItem = true;
+    settings.streetScenesText = "200";
+    return settings;
+}
+constexpr std::uint64_t kSeed = 3;
+
+core::MemoryDocument rolled(const core::Settings& settings)
+{
+    core::MemoryDocument list;
+    core::SeededDice dice(kSeed);
+    streetscene::run(list, settings, dice);
+    return list;
+}
+
+// The players' copy as it ought to read: every line without its secrets, each ended by a break.
+QString withoutSecrets(const core::MemoryDocument& list)
+{
+    std::string text;
+    for (const core::Line& line : list.lines()) {
+        core::appendPublic(text, line.text, line.secrets);
+        text += '\n';
+    }
+    return QString::fromStdString(text);
+}
+
+// The secret stretches of a block, as offsets into its text.
+std::vector<core::Span> secretsOf(const QTextBlock& block)
+{
+    std::vector<core::Span> spans;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (isSecret(fragment.charFormat()))
+            core::markSecret(spans, std::size_t(fragment.position() - block.position()),
+                             std::size_t(fragment.position() - block.position() + fragment.length()));
+    }
+    return spans;
+}
+
+QString playersText(const QTextDocument& pane)
+{
+    return playersCopy(pane)->toPlainText();
+}
+
+class Secrets : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        edit.setFont(QFont(QStringLiteral("Comic Sans MS"), 10));
+        edit.setAcceptRichText(false);
+        core::SeededDice dice(kSeed);
+        streetscene::run(document, dockScenes(), dice);
+        document.flush();
+    }
+
+    // The first line whose text has a secret starting with this.
+    QTextBlock lineWithSecret(const char* secret)
+    {
+        for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next())
+            for (const core::Span& span : secretsOf(block))
+                if (block.text().mid(qsizetype(span.begin)).startsWith(QString::fromLatin1(secret)))
+                    return block;
+        ADD_FAILURE() << "no line with " << secret;
+        return {};
+    }
+
+    void putCursor(int position)
+    {
+        QTextCursor cursor(edit.document());
+        cursor.setPosition(position);
+        edit.setTextCursor(cursor);
+    }
+
+    PaneEdit edit;
+    PaneDocument document{edit};
+    const core::MemoryDocument list = rolled(dockScenes());
+};
+
+TEST_F(Secrets, ThePaneMarksExactlyTheRunsSecretsAndShowsTheListAsBefore)
+{
+    QTextBlock block = edit.document()->begin();
+    std::size_t marked = 0;
+    for (const core::Line& line : list.lines()) {
+        ASSERT_TRUE(block.isValid());
+        EXPECT_EQ(block.text().toStdString(), line.text);
+        EXPECT_EQ(secretsOf(block), line.secrets) << line.text;
+        marked += line.secrets.size();
+        block = block.next();
+    }
+    EXPECT_GT(marked, 10u);
+    EXPECT_EQ(paneLines(*edit.document()), [&] {
+        std::vector<core::Line> plain; // the same sizes and colours, the mark shown nowhere
+        for (core::Line line : list.lines()) {
+            line.secrets.clear();
+            plain.push_back(line);
+        }
+        return plain;
+    }());
+    EXPECT_EQ(playersText(*edit.document()), withoutSecrets(list));
+    EXPECT_NE(playersText(*edit.document()), edit.document()->toPlainText());
+}
+
+TEST_F(Secrets, WhatTheUserTypesAfterOrInsideASecretIsKeptForThePlayers)
+{
+    const QTextBlock beggar = lineWithSecret(" (Thief level");
+    const QString line = beggar.text();
+    const qsizetype secretAt = qsizetype(secretsOf(beggar).front().begin);
+    const QString shown = line.left(secretAt);
+    edit.setFocus();
+
+    // Right after the secret, at the end of the line; then a line of the user's own below.
+    putCursor(beggar.position() + int(line.size()));
+    QTest::keyClicks(&edit, QStringLiteral(", limping"));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QTest::keyClicks(&edit, QStringLiteral("He owes Grem 5 gp"));
+    // Inside the secret, after its "(Thief".
+    putCursor(beggar.position() + int(secretAt) + 7);
+    QTest::keyClicks(&edit, QStringLiteral("[x]"));
+    // Pasted right after the secret's start.
+    putCursor(beggar.position() + int(secretAt) + 1);
+    QApplication::clipboard()->setText(QStringLiteral("{pasted}"));
+    edit.paste();
+
+    const QTextBlock edited = beggar.document()->findBlockByNumber(beggar.blockNumber());
+    EXPECT_EQ(edited.text(), shown + line.mid(secretAt, 1) + "{pasted}" + line.mid(secretAt + 1, 6) + "[x]" +
+                                 line.mid(secretAt + 7) + ", limping");
+    const QStringList players = playersText(*edit.document()).split(u'\n');
+    const qsizetype at = edited.blockNumber();
+    EXPECT_EQ(players.value(at), shown + "{pasted}[x], limping");
+    EXPECT_EQ(players.value(at + 1), "He owes Grem 5 gp");
+}
+
+TEST_F(Secrets, AnEditedSecretStaysSecretAndUndoBringsItBackSecret)
+{
+    const QTextBlock cleric = lineWithSecret(" (Cleric of");
+    const QString line = cleric.text();
+    const core::Span span = secretsOf(cleric).front();
+    const QString before = playersText(*edit.document());
+
+    // "Cleric of " taken out of the secret: what is left of it is still the game master's.
+    QTextCursor cursor(edit.document());
+    cursor.setPosition(cleric.position() + int(span.begin) + 2);
+    cursor.setPosition(cleric.position() + int(span.begin) + 12, QTextCursor::KeepAnchor);
+    ASSERT_EQ(cursor.selectedText(), QStringLiteral("Cleric of "));
+    edit.setTextCursor(cursor);
+    edit.setFocus();
+    QTest::keyClick(&edit, Qt::Key_Delete);
+    EXPECT_EQ(cleric.document()->findBlockByNumber(cleric.blockNumber()).text(),
+              line.left(qsizetype(span.begin) + 2) + line.mid(qsizetype(span.begin) + 12));
+    EXPECT_EQ(playersText(*edit.document()), before);
+
+    // The whole secret selected and typed over: the new text is the user's; undone, the
+    // secret comes back as a secret.
+    const QTextBlock shortened = cleric.document()->findBlockByNumber(cleric.blockNumber());
+    cursor.setPosition(shortened.position() + int(span.begin));
+    cursor.setPosition(shortened.position() + shortened.length() - 1, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+    QTest::keyClicks(&edit, QStringLiteral("!"));
+    const QStringList players = playersText(*edit.document()).split(u'\n');
+    EXPECT_EQ(players.value(cleric.blockNumber()), line.left(qsizetype(span.begin)) + "!");
+    edit.undo();
+    EXPECT_EQ(cleric.document()->findBlockByNumber(cleric.blockNumber()).text(),
+              line.left(qsizetype(span.begin) + 2) + line.mid(qsizetype(span.begin) + 12));
+    EXPECT_EQ(playersText(*edit.document()), before);
+    edit.undo();
+    EXPECT_EQ(cleric.document()->findBlockByNumber(cleric.blockNumber()).text(), line);
+    EXPECT_EQ(playersText(*edit.document()), before);
+}
+
+TEST_F(Secrets, RollingALineAgainMarksTheNewLinesSecrets)
+{
+    // Rolled again until a thief comes up: the new line's secret is marked as the run's are.
+    QTextBlock element;
+    for (QTextBlock block = edit.document()->begin(); block.isValid() && !element.isValid();
+         block = block.next())
+        if (rollChoicesAt(block).lineEnabled && !rollChoicesAt(block).item && secretsOf(block).empty())
+            element = block;
+    ASSERT_TRUE(element.isValid());
+    core::SeededDice dice(1);
+    bool found = false;
+    for (int roll = 0; roll < 400 && !found; ++roll) {
+        ASSERT_TRUE(rollLineAgain(edit, element, dice));
+        element = edit.document()->findBlockByNumber(element.blockNumber());
+        const auto spans = secretsOf(element);
+        found = !spans.empty();
+        if (found) {
+            const std::string text = element.text().toStdString();
+            std::string kept;
+            core::appendPublic(kept, text, spans);
+            EXPECT_EQ(playersText(*edit.document()).split(u'\n').value(element.blockNumber()).toStdString(),
+                      kept);
+            EXPECT_TRUE(text.substr(spans.front().begin).starts_with(" ("));
+        }
+    }
+    EXPECT_TRUE(found);
+}
+
+TEST_F(Secrets, TheClipboardCopyHoldsRichAndPlainTextWithoutSecrets)
+{
+    const auto copy = playersCopy(*edit.document());
+    QApplication::clipboard()->setMimeData(clipboardData(*copy).release());
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), withoutSecrets(list));
+    ASSERT_TRUE(data->hasHtml());
+    QTextDocument rich;
+    rich.setDefaultFont(edit.document()->defaultFont());
+    rich.setHtml(data->html());
+    // The rich text keeps every line's text, size and colour.
+    std::vector<core::Line> expected;
+    for (const core::Line& line : list.lines()) {
+        core::Line kept{"", line.size, line.colour};
+        core::appendPublic(kept.text, line.text, line.secrets);
+        expected.push_back(kept);
+    }
+    const std::vector<core::Line> read = paneLines(rich);
+    ASSERT_EQ(read.size(), expected.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].text, expected[i].text) << i;
+        if (!expected[i].text.empty()) { // an empty paragraph's height is HTML's own business
+            EXPECT_EQ(read[i].size, expected[i].size) << i;
+            EXPECT_EQ(read[i].colour == core::Colour::Blue, expected[i].colour == core::Colour::Blue) << i;
+        }
+    }
+}
+
+TEST_F(Secrets, ASelectionCopiesJustWhatIsSelectedWithoutItsSecrets)
+{
+    const QTextBlock beggar = lineWithSecret(" (Thief level");
+    const core::Span span = secretsOf(beggar).front();
+    // From the middle of the line before to just after the secret's "(Th".
+    QTextCursor cursor(beggar.previous());
+    cursor.setPosition(beggar.previous().position() + 2);
+    cursor.setPosition(beggar.position() + int(span.begin) + 4, QTextCursor::KeepAnchor);
+    const QString previous = beggar.previous().text();
+    EXPECT_EQ(playersCopy(cursor)->toPlainText(),
+              previous.mid(2) + "\n" + beggar.text().left(qsizetype(span.begin)));
+}
+
+TEST(PlayersCopyOf, AListWithoutSecretsIsTheGameMastersCopy)
+{
+    PaneEdit edit;
+    PaneDocument document{edit};
+    core::Settings settings;
+    settings.sceneWard = core::Ward::CityOfTheDead; // at night in winter: streets mostly deserted
+    settings.timeOfDay = core::TimeOfDay::Night;
+    settings.streetScenesText = "3";
+    core::SeededDice dice(7);
+    streetscene::run(document, settings, dice);
+    document.flush();
+    EXPECT_EQ(playersCopy(*edit.document())->toPlainText(), edit.document()->toPlainText());
+    EXPECT_EQ(paneLines(*playersCopy(*edit.document())), paneLines(*edit.document()));
+}
+
+class PlayersCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.createForms();
+        form = app.Form1();
+        form->show();
+        pane = form->findChild<PaneEdit*>("RichEdit1");
+    }
+    Application app;
+    TForm1* form = nullptr;
+    PaneEdit* pane = nullptr;
+};
+
+TEST_F(PlayersCommands, TheMenuOffersThemInASubmenuOfTheirOwnWithTheirShortcuts)
+{
+    const std::unique_ptr<QMenu> menu(pane->createMenu(pane->textCursor()));
+    QMenu* players = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->menu() && action->text() == u"Players' Copy")
+            players = action->menu();
+    ASSERT_NE(players, nullptr);
+    const QList<QAction*> entries = players->actions();
+    ASSERT_EQ(entries.size(), 3);
+    const struct {
+        QAction* action;
+        const char* text;
+        const char* keys;
+    } expected[] = {
+        {form->copyForPlayersAction(), "Copy for Players", "Ctrl+Shift+C"},
+        {form->printPlayersAction(), "Print Players' Copy...", "Ctrl+Shift+P"},
+        {form->savePlayersAction(), "Save Players' Copy...", "Ctrl+Shift+S"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(entries[i], expected[i].action); // one action for the menu and the shortcut
+        EXPECT_EQ(entries[i]->text().toStdString(), expected[i].text);
+        EXPECT_EQ(entries[i]->shortcut().toString().toStdString(), expected[i].keys);
+        EXPECT_EQ(entries[i]->toolTip().toStdString(),
+                  std::string(expected[i].text) + " (" + expected[i].keys + ")");
+    }
+    EXPECT_TRUE(players->toolTipsVisible());
+}
+
+TEST_F(PlayersCommands, CtrlShiftCCopiesTheSelectionOrTheWholeListForThePlayers)
+{
+    Application::instance().frmConfig(); // the settings the window rolls with
+    form->document().clear();
+    core::SeededDice dice(kSeed);
+    streetscene::run(form->document(), dockScenes(), dice);
+    form->document().flush();
+    QApplication::setActiveWindow(form); // the shortcuts are the window's
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    pane->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), withoutSecrets(rolled(dockScenes())));
+
+    QTextCursor cursor = pane->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(6, QTextCursor::KeepAnchor);
+    pane->setTextCursor(cursor);
+    QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Street"));
+}
+
+} // namespace
