@@ -9,6 +9,8 @@
 #include "roll/Roll.h"
 #include "streetscene/StreetSceneRun.h"
 
+#include "LibreOffice.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -228,33 +230,6 @@ std::vector<Paragraph> asShown(std::vector<Paragraph> paragraphs)
 
 constexpr const char* kInstallUnrtf = "unrtf is not installed (Debian package unrtf): the saved file "
                                       "was not read back by another RTF reader";
-
-// The text of the paragraphs as LibreOffice reads the file, one line each; nullopt when
-// LibreOffice is not installed.
-std::optional<QString> readBackWithLibreOffice(const QString& fileName)
-{
-    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (office.isEmpty())
-        return std::nullopt;
-    QTemporaryDir work; // its own profile, so runs side by side do not wait for each other
-    QProcess process;
-    process.start(office,
-                  {QStringLiteral("-env:UserInstallation=file://") + work.filePath(QStringLiteral("profile")),
-                   QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                   QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), work.path(),
-                   fileName});
-    EXPECT_TRUE(process.waitForFinished(120000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    QString text = QString::fromUtf8(
-        contentsOf(work.filePath(QFileInfo(fileName).completeBaseName() + QStringLiteral(".txt"))));
-    if (text.startsWith(QChar(0xfeff)))
-        text.remove(0, 1);
-    return text;
-}
-
-constexpr const char* kInstallLibreOffice =
-    "LibreOffice is not installed (Debian package "
-    "libreoffice-writer-nogui): the saved file was not read back by it";
 
 TEST(SaveList, CompletesTheNameUnlessItHoldsDotRtfAnywhere)
 {

@@ -9,7 +9,11 @@
 #include "app/Unit5.h"
 #include "app/PaneEdit.h"
 #include "app/PaneReader.h"
+#include "app/PaneSecrets.h"
+#include "app/core/Dice.h"
 #include "app/core/RtfWriter.h"
+
+#include "LibreOffice.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,6 +24,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTextBlock>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -207,8 +213,9 @@ bool typeUntil(const char* keys, const std::function<bool()>& done)
     return QTest::qWaitFor(done, 10000);
 }
 
-// Ctrl+S with the save dialog answered: the list saved under this name.
-QByteArray saveByKeys(const QString& name)
+// Ctrl+S (or other keys) with the save dialog answered: the list saved under this name, or,
+// without one, under the name the dialog offers, which is then put in offered.
+QByteArray saveByKeys(const QString& name, const char* keys = "ctrl+s", QString* offered = nullptr)
 {
     // Answered from a timer that looks now and then: the dialog runs its own loop meanwhile.
     QTimer answer;
@@ -218,17 +225,22 @@ QByteArray saveByKeys(const QString& name)
         if (!dialog || answered)
             return;
         answered = true;
-        dialog->selectFile(name);
-        // What the user types into the name box is what the dialog takes, whatever is chosen in its list.
-        if (auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            typed->setText(name);
+        auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (offered) {
+            *offered = dialog->selectedFiles().value(0);
+        } else {
+            dialog->selectFile(name);
+            // What the user types into the name box is what the dialog takes, whatever is chosen in its list.
+            if (typed)
+                typed->setText(name);
+        }
         static_cast<QDialog*>(dialog)->accept();
     });
     answer.start(50);
-    type("ctrl+s");
+    type(keys);
     EXPECT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 5000))
-        << "Ctrl+S opened no save dialog";
-    QFile file(name);
+        << keys << " opened no save dialog";
+    QFile file(offered ? *offered : name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
     return file.readAll();
 }
@@ -319,6 +331,59 @@ TEST_F(UnderAWindowManager, AListReplacedByMistakeComesBackByAltLeft)
     const QByteArray pockets = saveByKeys(folder.filePath(QStringLiteral("pockets.rtf")));
     EXPECT_TRUE(pockets.contains("Picking Pockets - North Ward"));
     EXPECT_FALSE(pockets.contains("Lord Ravel"));
+}
+
+TEST_F(UnderAWindowManager, ThePlayersCopySavedByKeysIsTheGameMastersFileWithoutTheSecrets)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 20000));
+    auto* pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
+    // Street scenes in the City of the Dead at night, summer and one element more: its dead
+    // and its thieves.
+    TfrmConfig& config = *app.frmConfig();
+    for (const char* choice : {"rbSSDead", "rbSSNight", "RBSSSummer"})
+        config.findChild<QRadioButton*>(QString::fromLatin1(choice))->setChecked(true);
+    config.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("60"));
+    core::processDice().seed(5);
+    ASSERT_TRUE(typeUntil(
+        "ctrl+2", [&] { return pane->toPlainText().startsWith("Street scenes for The City of the Dead"); }));
+    pane->setFocus();
+
+    // The secret parts of the list, line by line, as the pane holds them.
+    QStringList expected, secrets;
+    for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
+        QString line;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (isSecret(it.fragment().charFormat()))
+                secrets << it.fragment().text();
+            else
+                line += it.fragment().text();
+        }
+        expected << line;
+    }
+    ASSERT_FALSE(secrets.isEmpty()) << "the list holds no secret to keep";
+
+    QTemporaryDir folder;
+    const QString gameMaster = folder.filePath(QStringLiteral("Dead of night.rtf"));
+    ASSERT_FALSE(saveByKeys(gameMaster).isEmpty());
+    QString offered;
+    ASSERT_FALSE(saveByKeys({}, "ctrl+shift+s", &offered).isEmpty());
+    EXPECT_EQ(offered, folder.filePath(QStringLiteral("Dead of night (players).rtf")));
+
+    const auto gameMastersText = readBackWithLibreOffice(gameMaster);
+    if (!gameMastersText)
+        GTEST_SKIP() << kInstallLibreOffice;
+    const auto playersText = readBackWithLibreOffice(offered);
+    ASSERT_TRUE(playersText);
+    for (const QString& secret : secrets) {
+        EXPECT_TRUE(gameMastersText->contains(secret)) << secret.toStdString();
+        EXPECT_FALSE(playersText->contains(secret)) << secret.toStdString();
+    }
+    // The players' file, read back, is the game master's with exactly the secret parts gone.
+    EXPECT_EQ(gameMastersText->split(u'\n').size(), playersText->split(u'\n').size());
+    EXPECT_EQ(gameMastersText->trimmed().toStdString(), pane->toPlainText().trimmed().toStdString());
+    EXPECT_EQ(playersText->trimmed().toStdString(), expected.join(u'\n').trimmed().toStdString());
 }
 
 } // namespace
