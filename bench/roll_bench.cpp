@@ -22,10 +22,13 @@ private:
 
 } // namespace
 
+// Items are lines: the JSON document writes one line of it for each line of the list.
 static void BM_RollStreamToNull(benchmark::State& state)
 {
     roll::Options options;
     options.list = roll::List::Scenes;
+    options.format = static_cast<roll::Format>(state.range(0));
+    options.players = state.range(1) != 0;
     options.settings.streetScenesText = "20000";
     NullSink sink;
     std::uint64_t seed = 1;
@@ -33,4 +36,10 @@ static void BM_RollStreamToNull(benchmark::State& state)
         roll::writeList(options, seed++, sink);
     state.SetItemsProcessed(static_cast<std::int64_t>(sink.lines()));
 }
-BENCHMARK(BM_RollStreamToNull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RollStreamToNull)
+    ->ArgNames({"format", "players"})
+    ->Args({int(roll::Format::Text), 0})
+    ->Args({int(roll::Format::Text), 1})
+    ->Args({int(roll::Format::Json), 0})
+    ->Args({int(roll::Format::Json), 1})
+    ->Unit(benchmark::kMillisecond);

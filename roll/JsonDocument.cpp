@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
+
 namespace roll {
 
 namespace {
@@ -48,6 +51,13 @@ std::string jsonString(std::string_view text)
     return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+void appendNumber(std::string& out, long long value)
+{
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
 bool continuation(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -85,12 +95,9 @@ JsonDocument::JsonDocument(Sink& sink, const Head& head, bool players) : m_sink(
     if (head.scenes)
         settings["add_one"] = head.addOne;
     // The head as one object, its lines still to come: all of it but the closing brace.
-    nlohmann::ordered_json top = {{"format", "vellmarch-list"},
-                                  {"version", 1},
-                                  {"kind", std::string(head.kind)},
-                                  {"seed", std::to_string(head.seed)},
-                                  {"players", players},
-                                  {"settings", settings}};
+    nlohmann::ordered_json top = {
+        {"format", "vellmarch-list"},        {"version", 1},       {"kind", std::string(head.kind)},
+        {"seed", std::to_string(head.seed)}, {"players", players}, {"settings", settings}};
     std::string text = top.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.pop_back();
     m_sink.write(text);
@@ -120,9 +127,17 @@ void JsonDocument::writeText(std::string_view text)
     text.remove_suffix(tail);
     if (text.empty())
         return;
+    m_written += codePoints(text);
+    // Printable ASCII but the quote and the backslash stands in JSON as it is: most lines
+    // are written straight; anything else is escaped by the library.
+    const bool plain = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
+    if (plain) {
+        m_sink.write(text);
+        return;
+    }
     m_escaped = jsonString(text);
     m_sink.write(std::string_view(m_escaped).substr(1, m_escaped.size() - 2));
-    m_written += codePoints(text);
 }
 
 void JsonDocument::appendText(std::string_view text)
@@ -141,20 +156,28 @@ void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
         m_sink.write(std::string_view(m_escaped).substr(1, m_escaped.size() - 2));
         m_held.clear();
     }
-    nlohmann::ordered_json spans = nlohmann::ordered_json::array();
+    // The rest of the object holds only numbers and names of ours, which need no escaping.
+    std::string& rest = m_escaped;
+    rest.assign("\",\"size\":");
+    appendNumber(rest, currentSize());
+    rest += ",\"colour\":\"";
+    rest += colourName(currentColour());
+    rest += "\",\"role\":\"";
+    rest += roleName(currentOrigin().role);
+    rest += "\",\"secrets\":[";
+    bool first = true;
     for (const core::Span& secret : secrets) {
-        const std::size_t begin = before + codePoints(text.substr(0, std::min(secret.begin, text.size())));
-        const std::size_t end = before + codePoints(text.substr(0, std::min(secret.end, text.size())));
-        spans.push_back({{"begin", begin}, {"end", end}});
+        rest += first ? "{\"begin\":" : ",{\"begin\":";
+        first = false;
+        appendNumber(rest, static_cast<long long>(
+                               before + codePoints(text.substr(0, std::min(secret.begin, text.size())))));
+        rest += ",\"end\":";
+        appendNumber(rest, static_cast<long long>(
+                               before + codePoints(text.substr(0, std::min(secret.end, text.size())))));
+        rest += '}';
     }
-    nlohmann::ordered_json rest = {{"size", currentSize()},
-                                   {"colour", std::string(colourName(currentColour()))},
-                                   {"role", std::string(roleName(currentOrigin().role))},
-                                   {"secrets", spans}};
-    m_escaped = rest.dump();
-    m_escaped.front() = ','; // the rest of the object after its text
-    m_sink.write("\"");
-    m_sink.write(m_escaped);
+    rest += "]}";
+    m_sink.write(rest);
     m_open = false;
 }
 
