@@ -24,11 +24,16 @@ GeneratedList::GeneratedList(QTextDocument& document, std::vector<Piece> pieces)
         if (!first)
             rest.remove_prefix(1); // the break before the piece's first line
         first = false;
+        auto secret = piece.secrets.begin(); // the next that does not end before this line
         while (true) {
             const std::size_t end = rest.find('\n');
             const std::string_view line = rest.substr(0, end);
+            const auto from = std::size_t(line.data() - piece.text.data());
+            while (secret != piece.secrets.end() && secret->end <= from)
+                ++secret;
+            const bool hasSecret = secret != piece.secrets.end() && secret->begin < from + line.size();
             m_lines.push_back(Line{std::uint32_t(m_text.size()), std::uint32_t(line.size()),
-                                   std::int16_t(piece.size), piece.colour, false});
+                                   std::int16_t(piece.size), piece.colour, false, hasSecret});
             m_text += line;
             if (end == std::string_view::npos)
                 break;
@@ -37,7 +42,7 @@ GeneratedList::GeneratedList(QTextDocument& document, std::vector<Piece> pieces)
     }
     // The pane ends after a line break: the empty block after it holds no line of the list.
     const Line last = m_lines.empty() ? Line{} : m_lines.back();
-    m_lines.push_back(Line{std::uint32_t(m_text.size()), 0, last.size, last.colour, false});
+    m_lines.push_back(Line{std::uint32_t(m_text.size()), 0, last.size, last.colour, false, false});
     m_length = document.characterCount();
     m_defaultFont = document.defaultFont();
     if (m_lines.size() != std::size_t(document.blockCount()))
@@ -106,24 +111,26 @@ std::size_t GeneratedList::changedLines() const
         std::count_if(m_lines.begin(), m_lines.end(), [](const Line& line) { return line.changed; }));
 }
 
-void GeneratedList::read(const QTextDocument& document, ParagraphSink& sink) const
+void GeneratedList::read(const QTextDocument& document, ParagraphSink& sink, Copy copy) const
 {
     // A new font for the document changes every line in its font, and says nothing.
     if (document.defaultFont() != m_defaultFont) {
-        readDocument(document, sink);
+        readDocument(document, sink, copy);
         return;
     }
-    // Most lines changed: one pass through the whole document serves better than a search
-    // for each block.
-    if (changedLines() > m_lines.size() / 4) {
-        readDocumentWith(document, sink);
+    // Most lines to be read from the document: one pass through all of it serves better than
+    // a search for each block.
+    const auto fromTheDocument = std::size_t(std::count_if(
+        m_lines.begin(), m_lines.end(), [this, copy](const Line& line) { return fromDocument(line, copy); }));
+    if (fromTheDocument > m_lines.size() / 4) {
+        readDocumentWith(document, sink, copy);
         return;
     }
     BlockReader reader(document);
     const std::size_t count = m_lines.size();
     for (std::size_t i = 0; i < count;) {
         const Line& line = m_lines[i];
-        if (!line.changed) {
+        if (!fromDocument(line, copy)) {
             if (i + 1 < count) { // the last block, as written, is the empty one that ends the pane
                 if (line.length > 0)
                     sink.run(std::string_view(m_text).substr(line.start, line.length), line.size,
@@ -133,20 +140,22 @@ void GeneratedList::read(const QTextDocument& document, ParagraphSink& sink) con
             ++i;
             continue;
         }
-        // A stretch of changed lines is read from the document, block after block.
+        // A stretch of such lines is read from the document, block after block.
         QTextBlock block = document.findBlockByNumber(int(i));
-        for (; i < count && m_lines[i].changed && block.isValid(); ++i, block = block.next())
-            reader.read(block, sink);
+        for (; i < count && fromDocument(m_lines[i], copy) && block.isValid(); ++i, block = block.next())
+            reader.read(block, sink, copy);
     }
 }
 
-void GeneratedList::readDocumentWith(const QTextDocument& document, ParagraphSink& sink) const
+void GeneratedList::readDocumentWith(const QTextDocument& document, ParagraphSink& sink, Copy copy) const
 {
     // The lines as written where they are, the document's text for the rest, in one pass.
     const std::size_t count = m_lines.size();
     readAllBlocks(
         document, sink,
-        [this, count](int n) { return std::size_t(n) < count && !m_lines[std::size_t(n)].changed; },
+        [this, count, copy](int n) {
+            return std::size_t(n) < count && !fromDocument(m_lines[std::size_t(n)], copy);
+        },
         [this, &sink, count](int n) {
             const Line& line = m_lines[std::size_t(n)];
             if (std::size_t(n) + 1 == count)
@@ -154,5 +163,6 @@ void GeneratedList::readDocumentWith(const QTextDocument& document, ParagraphSin
             if (line.length > 0)
                 sink.run(std::string_view(m_text).substr(line.start, line.length), line.size, line.colour);
             sink.endParagraph(line.size, line.colour);
-        });
+        },
+        copy);
 }

@@ -7,6 +7,7 @@
 // blocks it touched, following the blocks it adds or removes. A change it cannot follow makes
 // it give up, and the whole document is read again.
 
+#include "app/PaneSecrets.h"
 #include "app/core/Paragraphs.h"
 #include "app/core/Secrets.h"
 
@@ -41,8 +42,9 @@ public:
     static const GeneratedList* of(const QTextDocument& document);
 
     // Every paragraph of the document, in order: from memory where the line is as written,
-    // read from the document where it has changed.
-    void read(const QTextDocument& document, ParagraphSink& sink) const;
+    // read from the document where it has changed. A players' copy reads the lines that were
+    // written with secrets from the document too, which leaves the secrets out.
+    void read(const QTextDocument& document, ParagraphSink& sink, Copy copy = Copy::GameMaster) const;
 
     // How many blocks have changed since the list was written (for tests and benchmarks).
     std::size_t changedLines() const;
@@ -55,10 +57,16 @@ private:
         std::int16_t size = core::kBaseSize;
         core::Colour colour = core::Colour::Default;
         bool changed = false;
+        bool secret = false; // written with a secret in it
     };
 
+    bool fromDocument(const Line& line, Copy copy) const
+    {
+        return line.changed || (copy == Copy::Players && line.secret);
+    }
+
     void follow(int position, int removed, int added);
-    void readDocumentWith(const QTextDocument& document, ParagraphSink& sink) const;
+    void readDocumentWith(const QTextDocument& document, ParagraphSink& sink, Copy copy) const;
     void forget();
 
     QTextDocument& m_document;

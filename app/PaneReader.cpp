@@ -150,7 +150,7 @@ BlockReader::Format BlockReader::format(int index)
     return *known;
 }
 
-void BlockReader::read(const QTextBlock& block, ParagraphSink& sink)
+void BlockReader::read(const QTextBlock& block, ParagraphSink& sink, Copy copy)
 {
     const int length = block.length();
     if (length <= 1) {
@@ -164,7 +164,8 @@ void BlockReader::read(const QTextBlock& block, ParagraphSink& sink)
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         last = format(fragment.charFormatIndex());
-        sink.run(fragment.text(), last.size, last.colour);
+        if (!last.secret || copy == Copy::GameMaster)
+            sink.run(fragment.text(), last.size, last.colour);
     }
     // The mark shows only in a blank line, whose height it is; in any other line the pane
     // sizes the line by its text, and so does the file.
@@ -228,12 +229,12 @@ void readDocument(const QTextDocument& pane, ParagraphSink& sink, Copy copy)
         pane, sink, [](int) { return false; }, [](int) {}, copy);
 }
 
-void readPane(const QTextDocument& pane, ParagraphSink& sink)
+void readPane(const QTextDocument& pane, ParagraphSink& sink, Copy copy)
 {
     if (const GeneratedList* list = GeneratedList::of(pane))
-        list->read(pane, sink);
+        list->read(pane, sink, copy);
     else
-        readDocument(pane, sink);
+        readDocument(pane, sink, copy);
 }
 
 void readParagraphs(const QTextDocument& pane, const std::function<void(const core::Paragraph&)>& visit)

@@ -4,6 +4,7 @@
 // of runs. Read from the pane this way, a generated list gives exactly the paragraphs of its
 // lines, so the saved file matches what the command line writes for the same run.
 
+#include "app/PaneSecrets.h"
 #include "app/core/Paragraphs.h"
 
 #include <QStringView>
@@ -38,7 +39,7 @@ public:
     explicit BlockReader(const QTextDocument& pane);
 
     // The block as a paragraph: nothing when it is the empty block that ends the pane.
-    void read(const QTextBlock& block, ParagraphSink& sink);
+    void read(const QTextBlock& block, ParagraphSink& sink, Copy copy = Copy::GameMaster);
 
     struct Format {
         int size;
@@ -57,17 +58,13 @@ private:
 // Every block of the pane in one pass over the document's own pieces of text, without looking
 // each block up: fromMemory(n) says whether block n is to be had elsewhere, and then
 // written(n) hands it on instead of the document's text. What a save of a long list is made of.
-// A copy for the players leaves the secret parts of lines out (see PaneSecrets), and keeps
-// the rest, the paragraphs that held them among it.
-enum class Copy { GameMaster, Players };
-
 void readAllBlocks(const QTextDocument& pane, ParagraphSink& sink, const std::function<bool(int)>& fromMemory,
                    const std::function<void(int)>& written, Copy copy = Copy::GameMaster);
 
 // Every paragraph but the empty one the pane always ends with (it holds no line): an empty
 // pane has none. A list generated into the pane is read from what was written, but for the
 // lines changed since (see GeneratedList), which gives the same paragraphs faster.
-void readPane(const QTextDocument& pane, ParagraphSink& sink);
+void readPane(const QTextDocument& pane, ParagraphSink& sink, Copy copy = Copy::GameMaster);
 
 // The same, always read from the document itself.
 void readDocument(const QTextDocument& pane, ParagraphSink& sink, Copy copy = Copy::GameMaster);

@@ -17,6 +17,10 @@
 class QTextCursor;
 class QTextDocument;
 
+// A copy for the players leaves the secret parts of lines out, and keeps the rest, the
+// paragraphs that held them among it.
+enum class Copy { GameMaster, Players };
+
 inline constexpr int kSecretProperty = QTextFormat::UserProperty + 1;
 
 inline bool isSecret(const QTextFormat& format)

@@ -96,7 +96,7 @@ std::unique_ptr<QTextDocument> playersCopy(const QTextDocument& pane)
 {
     auto copy = emptyLike(pane);
     DocumentBuilder builder(*copy);
-    readDocument(pane, builder, Copy::Players);
+    readPane(pane, builder, Copy::Players);
     builder.finish(endsInBreak(pane));
     return copy;
 }

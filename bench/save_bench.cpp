@@ -29,12 +29,12 @@ qint64 fileSize(const QString& fileName)
     return QFileInfo(fileName).size();
 }
 
-void saveAgainAndAgain(benchmark::State& state, const QTextDocument& document)
+void saveAgainAndAgain(benchmark::State& state, const QTextDocument& document, Copy copy = Copy::GameMaster)
 {
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
     for (auto _ : state)
-        saveRtf(document, fileName);
+        saveRtf(document, fileName, copy);
     state.SetBytesProcessed(state.iterations() * fileSize(fileName));
     state.counters["lines"] = document.blockCount() - 1;
 }
@@ -153,6 +153,15 @@ void BM_SavePlainTextFloor(benchmark::State& state)
     state.counters["lines"] = pane.edit.document()->blockCount() - 1;
 }
 
+// A long street scene list, with its secrets, saved as the game master's copy and as the
+// players': the players' copy is read from the document itself, leaving the secrets out.
+void BM_SaveStreetScenes(benchmark::State& state)
+{
+    Pane pane;
+    pane.fill(longStreetSceneList());
+    saveAgainAndAgain(state, *pane.edit.document(), state.range(0) != 0 ? Copy::Players : Copy::GameMaster);
+}
+
 // The writer alone, as the command line streams it: the same list's paragraphs, no pane, no file.
 void BM_RtfWriter(benchmark::State& state)
 {
@@ -183,4 +192,5 @@ BENCHMARK(BM_SaveRtfEditedEvery100thLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveRtfEditedEveryLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveRtfFromTheDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SavePlainTextFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveStreetScenes)->ArgName("players")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfWriter)->Unit(benchmark::kMillisecond);
