@@ -12,6 +12,7 @@
 #include "streetscene/StreetSceneRun.h"
 
 #include "PaneReader.h"
+#include "SecretScenes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,18 +31,11 @@
 
 namespace {
 
-// Dock Ward scenes in summer, one element more: thieves, the young couple's two among them,
-// and an evil cleric.
 core::Settings dockScenes()
 {
-    core::Settings settings;
-    settings.sceneWard = core::Ward::Dock;
-    settings.season = core::Season::Summer;
-    settings.addOneItem = true;
-    settings.streetScenesText = "200";
-    return settings;
+    return secretScenes("200");
 }
-constexpr std::uint64_t kSeed = 3;
+constexpr std::uint64_t kSeed = kSecretScenesSeed;
 
 core::MemoryDocument rolled(const core::Settings& settings)
 {

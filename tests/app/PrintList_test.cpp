@@ -6,6 +6,8 @@
 #include "app/core/MemoryDocument.h"
 #include "streetscene/StreetSceneRun.h"
 
+#include "SecretScenes.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -437,20 +439,16 @@ TEST_F(PrintThroughCups, AnEmptyListIsOneEmptyPage)
 
 TEST_F(PrintThroughCups, APlayersCopyPrintsEveryLineWithoutItsSecrets)
 {
-    core::Settings settings;
-    settings.sceneWard = core::Ward::Dock;
-    settings.season = core::Season::Summer;
-    settings.addOneItem = true;
-    settings.streetScenesText = "12";
+    const core::Settings settings = secretScenes("12");
     QTextEdit edit;
     edit.setFont(QFont(QStringLiteral("Comic Sans MS"), 10));
     PaneDocument document(edit);
-    core::SeededDice dice(3);
+    core::SeededDice dice(kSecretScenesSeed);
     streetscene::run(document, settings, dice);
     document.flush();
     core::MemoryDocument players;
     players.setPlayersCopy(true);
-    core::SeededDice again(3);
+    core::SeededDice again(kSecretScenesSeed);
     streetscene::run(players, settings, again);
     QStringList expected;
     for (const core::Line& line : players.lines())

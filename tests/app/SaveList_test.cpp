@@ -10,6 +10,7 @@
 #include "streetscene/StreetSceneRun.h"
 
 #include "LibreOffice.h"
+#include "SecretScenes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -314,25 +315,20 @@ TEST(SaveList, TypedTextIsSavedWithTheListAndReadsBackTheSame)
 
 TEST(SaveList, APlayersCopyIsTheListWithoutItsSecretsAsTheCommandLineWritesIt)
 {
-    // Dock Ward scenes with thieves and an evil cleric among them.
-    core::Settings settings;
-    settings.sceneWard = core::Ward::Dock;
-    settings.season = core::Season::Summer;
-    settings.addOneItem = true;
-    settings.streetScenesText = "60";
+    const core::Settings settings = secretScenes("60");
     const Generator run = [&settings](core::OutputDocument& document, core::Dice& dice) {
         streetscene::run(document, settings, dice);
     };
     Pane pane;
-    generate(pane, run, 3);
+    generate(pane, run, kSecretScenesSeed);
     core::MemoryDocument players;
     players.setPlayersCopy(true);
-    core::SeededDice dice(3);
+    core::SeededDice dice(kSecretScenesSeed);
     run(players, dice);
     std::vector<Paragraph> expected;
     for (const core::Line& line : players.lines())
         expected.push_back(core::paragraphOf(line));
-    ASSERT_NE(expected, paragraphsOfRun(run, 3)) << "the list holds no secret";
+    ASSERT_NE(expected, paragraphsOfRun(run, kSecretScenesSeed)) << "the list holds no secret";
 
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("Dock (players).rtf"));
@@ -342,13 +338,13 @@ TEST(SaveList, APlayersCopyIsTheListWithoutItsSecretsAsTheCommandLineWritesIt)
         roll::parseArguments({"scenes", "--ward", "dock", "--season", "summer", "--add-one", "--count", "60",
                               "--format", "rtf", "--players"});
     roll::StringSink cli;
-    roll::writeList(options, 3, cli);
+    roll::writeList(options, kSecretScenesSeed, cli);
     EXPECT_EQ(contentsOf(fileName).toStdString(), cli.text());
     EXPECT_EQ(contentsOf(fileName).toStdString(), core::toRtf(expected));
     // The game master's copy is as it was.
     saveRtf(pane.text(), folder.filePath(QStringLiteral("Dock.rtf")));
     EXPECT_EQ(contentsOf(folder.filePath(QStringLiteral("Dock.rtf"))).toStdString(),
-              core::toRtf(paragraphsOfRun(run, 3)));
+              core::toRtf(paragraphsOfRun(run, kSecretScenesSeed)));
     const auto readBack = readBackWithUnrtf(fileName);
     if (!readBack)
         GTEST_SKIP() << kInstallUnrtf;
