@@ -52,10 +52,10 @@ _vellmarch_roll()
     done
     case $command in
         pockets)
-            COMPREPLY=($(compgen -W "--ward --count --seed --format --output --help" -- "$cur"))
+            COMPREPLY=($(compgen -W "--ward --count --seed --format --output --help --version" -- "$cur"))
             ;;
         scenes)
-            COMPREPLY=($(compgen -W "--ward --time --season --add-one --count --seed --format --output --help" -- "$cur"))
+            COMPREPLY=($(compgen -W "--ward --time --season --add-one --count --seed --format --output --help --version" -- "$cur"))
             ;;
         *)
             COMPREPLY=($(compgen -W "pockets scenes --help --version" -- "$cur"))

@@ -6,7 +6,7 @@ complete -c vellmarch-roll -f
 complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a pockets -d 'pickpocket lists'
 complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a scenes -d 'street scenes'
 complete -c vellmarch-roll -s h -l help -d 'print the usage'
-complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -l version -d 'print the version'
+complete -c vellmarch-roll -l version -d 'print the version'
 
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l ward -x -a 'north sea dock trades southern castle dead' -d 'the ward'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from scenes" -l time -x -a 'morning midday evening night witching' -d 'the time of day'
