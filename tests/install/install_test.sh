@@ -9,21 +9,8 @@
 set -euo pipefail
 build="$1" id="$2" version="$3" probe="$4"
 
-for tool in desktop-file-validate appstreamcli groff man; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$tool is not installed (Debian packages desktop-file-utils, appstream, groff-base, man-db): the install test skips"
-        exit 77
-    fi
-done
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+needs "desktop-file-utils, appstream, groff-base, man-db, file" desktop-file-validate appstreamcli groff man file
 
 DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log" || {
     cat "$work/install.log"
@@ -148,7 +135,4 @@ mkdir -p "$work/elsewhere"
 mv "$usr" "$work/elsewhere/prefix"
 check_window "$work/elsewhere/prefix" "moved to another prefix"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures checks failed"
-    exit 1
-fi
+finish

@@ -6,20 +6,8 @@
 # package_test.sh BUILD_DIR APP_ID [CPACK]
 set -euo pipefail
 build="$1" id="$2" cpack="${3:-cpack}"
-for tool in "$cpack" dpkg-deb dpkg-shlibdeps lintian; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "$tool is not installed (Debian packages cmake, dpkg-dev, lintian): the package test skips"
-        exit 77
-    fi
-done
-
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+source "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
+needs "cmake, dpkg-dev, lintian" "$cpack" dpkg-deb dpkg-shlibdeps lintian
 
 (cd "$build" && "$cpack" -G DEB -B "$work" >"$work/cpack.log" 2>&1) || {
     cat "$work/cpack.log"
@@ -58,5 +46,7 @@ cat "$work/lintian.txt"
 if grep -q "^E: " "$work/lintian.txt"; then
     fail "lintian reports errors"
 fi
-grep -q "^W: " "$work/lintian.txt" && echo "lintian warns (see above)"
-exit $((failures > 0))
+if grep -q "^W: " "$work/lintian.txt"; then
+    echo "lintian warns (see above)"
+fi
+finish
