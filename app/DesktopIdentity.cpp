@@ -19,7 +19,8 @@ public:
         if (event->type() != QEvent::Show || !watched->isWidgetType())
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        if (!widget->isWindow() || widget->property(kNamed).toBool())
+        // Named once per native window: one made anew (new window flags) is named again.
+        if (!widget->isWindow() || widget->property(kNamed).value<WId>() == widget->winId())
             return false;
         const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         if (!x11 || !x11->connection())
@@ -30,7 +31,7 @@ public:
         xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE,
                             static_cast<xcb_window_t>(widget->winId()), XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                             static_cast<uint32_t>(value.size()), value.constData());
-        widget->setProperty(kNamed, true);
+        widget->setProperty(kNamed, QVariant::fromValue(widget->winId()));
         return false;
     }
 
