@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/DesktopIdentity.h"
 #include "app/FormLook.h"
 #include "app/ModalDialogs.h"
 #include "app/Unit1.h"
@@ -83,6 +84,7 @@ Application::Application() : m_title(QStringLiteral("Vellmarch")), m_helpFile(QS
 {
     g_instance = this;
     QApplication::setApplicationName(m_title);
+    setDesktopIdentity();
     installFontSubstitutes();
     m_modalDialogKeeper = std::make_unique<ModalDialogKeeper>();
 }

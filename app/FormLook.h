@@ -33,3 +33,15 @@ void centreOnScreen(QWidget& window);
 QObject* whenFrameKnown(QWidget& window, std::function<void()> fit, std::function<bool()> fitted = {});
 
 void setTextColour(QLabel& label, const QColor& colour);
+
+// The pane reads as a page whatever the desktop's theme: a light paper, and a dark ink for the
+// lines in the default colour, so that the lists' explicit black, red and blue stay legible on
+// a dark desktop too. The rest of the window follows the theme.
+QColor paperColour();
+QColor inkColour();
+void setPaperLook(QWidget& pane);
+
+// The ink a list's red is shown in on the paper: pure red (255, 0, 0) on a light page stays
+// under the 4.5:1 contrast that small text needs, so the pane shows a deeper red. What leaves
+// the program (a saved file, the command line) keeps pure red, as the lists define it.
+QColor paperRed();

@@ -41,6 +41,20 @@ void HelpViewer::open(const QString& path, int context)
     m_browser->setSource(url, QTextDocument::HtmlResource);
 }
 
+QString locateHelpFile(const QString& helpFile, const QString& programFolder)
+{
+    // Beside the program first: the build tree keeps it there, and so does a program copied
+    // anywhere with its help. Then where the install puts it, seen from the installed program.
+    const QDir folder(programFolder);
+    const QString candidates[] = {
+        folder.filePath(helpFile),
+        QDir::cleanPath(folder.filePath(QStringLiteral(VELLMARCH_HELP_FROM_PROGRAM "/") + helpFile))};
+    for (const QString& candidate : candidates)
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    return candidates[0]; // the viewer names the first place looked in
+}
+
 HelpViewer* showHelp(QWidget* owner, const QString& helpFile, int context, const QString& folder)
 {
     static QPointer<HelpViewer> unowned; // for a request without an owner
@@ -53,8 +67,9 @@ HelpViewer* showHelp(QWidget* owner, const QString& helpFile, int context, const
             unowned = viewer;
         }
     }
-    const QDir base(folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder);
-    viewer->open(base.filePath(helpFile), context);
+    viewer->open(folder.isEmpty() ? locateHelpFile(helpFile, QCoreApplication::applicationDirPath())
+                                  : QDir(folder).filePath(helpFile),
+                 context);
     viewer->show();
     viewer->raise();
     viewer->activateWindow();

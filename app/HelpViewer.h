@@ -25,7 +25,12 @@ private:
     QTextBrowser* m_browser;
 };
 
+// Where the program's help file is: beside the program if it is there, else under
+// ../share/vellmarch relative to it, as installed. When neither has it, the place beside the
+// program, for the viewer to name.
+QString locateHelpFile(const QString& helpFile, const QString& programFolder);
+
 // Opens the help file at a context number in the owner's help window, creating the window the
-// first time. A bare file name is looked for in the folder given, or beside the program.
+// first time. A bare file name is looked for in the folder given, or as locateHelpFile says.
 // A missing file is reported in the window; nothing is thrown.
 HelpViewer* showHelp(QWidget* owner, const QString& helpFile, int context, const QString& folder = QString());

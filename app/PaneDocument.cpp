@@ -1,5 +1,6 @@
 #include "app/PaneDocument.h"
 
+#include "app/FormLook.h"
 #include "app/LineOrigin.h"
 #include "app/ListHistory.h"
 #include "app/PaneSecrets.h"
@@ -26,7 +27,7 @@ QTextCharFormat PaneDocument::charFormat(int size, core::Colour colour)
         format.setForeground(QColor(0, 0, 0));
         break;
     case core::Colour::Red:
-        format.setForeground(QColor(255, 0, 0));
+        format.setForeground(paperRed());
         break;
     case core::Colour::Blue:
         format.setForeground(QColor(0, 0, 255));

@@ -43,6 +43,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::T
     m_history = std::make_unique<ListHistory>(*ui->RichEdit1);
     m_document->setHistory(m_history.get());
     ui->RichEdit1->setAcceptRichText(false); // pasted text comes in plain, in the pane's font
+    setPaperLook(*ui->RichEdit1);
     resize(kOuterSize);
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);

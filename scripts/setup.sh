@@ -10,14 +10,18 @@ VELLMARCH_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     fonts-comic-neue fonts-dejavu-core
     libcups2-dev cups
+    librsvg2-bin scdoc
 )
 
 # What the tests need besides: print queues that write PDF files and the tools that read
-# them, two RTF readers of their own, and a virtual display with a window manager.
+# them, two RTF readers of their own, a virtual display with a window manager, and what
+# checks the install and the package (validators, the manual reader, lintian, fish for its
+# completion).
 VELLMARCH_TEST_PACKAGES=(
     cups-client cups-bsd printer-driver-cups-pdf poppler-utils unrtf jq
     libreoffice-writer-nogui
     xvfb openbox x11-utils xdotool
+    desktop-file-utils appstream groff-base man-db file dpkg-dev lintian fish
 )
 
 as_root() {

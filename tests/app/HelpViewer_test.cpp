@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -144,6 +145,37 @@ TEST(HelpViewer, AMissingFileIsReportedInTheOneViewerWhichThenRecovers)
     EXPECT_FALSE(viewer->browser()->toPlainText().contains(besideProgram));
     EXPECT_TRUE(viewer->browser()->toPlainText().startsWith(QStringLiteral("Vellmarch Events Generator")));
     EXPECT_EQ(owner.findChildren<HelpViewer*>().size(), 1);
+}
+
+TEST(HelpViewer, TheHelpFileIsFoundBesideTheProgramThenUnderShareVellmarch)
+{
+    // A tree laid out as an install: the program in bin/, its help under share/vellmarch/.
+    const struct {
+        const char* name;
+        bool beside, shared;
+        const char* found;
+    } cases[] = {
+        {"beside the program only", true, false, "bin/vellmarch.hlp"},
+        {"under share/vellmarch only", false, true, "share/vellmarch/vellmarch.hlp"},
+        {"in both: beside the program first", true, true, "bin/vellmarch.hlp"},
+        {"in neither: the place beside the program is named", false, false, "bin/vellmarch.hlp"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        const QDir tree(root.path());
+        ASSERT_TRUE(tree.mkpath(QStringLiteral("bin")) && tree.mkpath(QStringLiteral("share/vellmarch")));
+        const QString source = QDir(helpFolder()).filePath(kHelpFile);
+        if (c.beside) {
+            ASSERT_TRUE(QFile::copy(source, tree.filePath(QStringLiteral("bin/vellmarch.hlp"))));
+        }
+        if (c.shared) {
+            ASSERT_TRUE(QFile::copy(source, tree.filePath(QStringLiteral("share/vellmarch/vellmarch.hlp"))));
+        }
+
+        EXPECT_EQ(locateHelpFile(kHelpFile, tree.filePath(QStringLiteral("bin"))), tree.filePath(c.found))
+            << c.name;
+    }
 }
 
 } // namespace

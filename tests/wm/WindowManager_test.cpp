@@ -2,6 +2,7 @@
 // outer size, the dialogs' decorations, and a modal dialog that a user minimises.
 
 #include "app/Application.h"
+#include "app/DesktopIdentity.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/Unit3.h"
@@ -141,6 +142,26 @@ TEST_F(UnderAWindowManager, TheMainWindowIs696By510FrameIncludedAndCentred)
     EXPECT_TRUE(placed) << "frame at " << outer.x() << ", " << outer.y() << ", " << outer.width() << " x "
                         << outer.height();
     EXPECT_LT(form->size().height(), 510) << "the client was not made smaller than the frame";
+}
+
+TEST_F(UnderAWindowManager, WindowsCarryTheDesktopIdAsTheirClassAndTheProgramsIcon)
+{
+    // What a desktop matches against the entry's StartupWMClass, and the icon it shows.
+    const QString id = desktopId();
+    const QString expected = QStringLiteral("WM_CLASS(STRING) = \"%1\", \"%1\"\n").arg(id);
+    const auto check = [&](QWidget& window, const char* name) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(run(QStringLiteral("xprop"),
+                      {QStringLiteral("-id"), hex(window.winId()), QStringLiteral("WM_CLASS")}),
+                  expected);
+        const QString icon = run(QStringLiteral("xprop"), {QStringLiteral("-id"), hex(window.winId()),
+                                                           QStringLiteral("_NET_WM_ICON")});
+        for (const char* size : {"16 x 16", "48 x 48"})
+            EXPECT_TRUE(icon.contains(QStringLiteral("Icon (%1)").arg(QLatin1String(size)))) << size;
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    check(*form, "main window");
+    whileOpen(*app.frmConfig(), [&] { check(*app.frmConfig(), "configuration"); });
 }
 
 TEST_F(UnderAWindowManager, DialogsAndTheErrorBoxAskForATitleAndNoButtons)

@@ -1,0 +1,66 @@
+# bash completion for vellmarch-roll: the commands, each command's options, and the values
+# of --ward, --time, --season and --format.
+
+_vellmarch_roll()
+{
+    local cur prev command i
+    COMPREPLY=()
+    cur=${COMP_WORDS[COMP_CWORD]}
+    prev=${COMP_WORDS[COMP_CWORD - 1]}
+    # "--ward=" comes as "--ward" "=", and "--ward=do" as "--ward" "=" "do".
+    if [[ $cur == "=" ]]; then
+        cur=""
+    elif [[ $prev == "=" && $COMP_CWORD -ge 2 ]]; then
+        prev=${COMP_WORDS[COMP_CWORD - 2]}
+    fi
+
+    case $prev in
+        --ward)
+            COMPREPLY=($(compgen -W "north sea dock trades southern castle dead" -- "$cur"))
+            return
+            ;;
+        --time)
+            COMPREPLY=($(compgen -W "morning midday evening night witching" -- "$cur"))
+            return
+            ;;
+        --season)
+            COMPREPLY=($(compgen -W "winter spring summer autumn" -- "$cur"))
+            return
+            ;;
+        --format)
+            COMPREPLY=($(compgen -W "text markdown rtf json" -- "$cur"))
+            return
+            ;;
+        --output)
+            compopt -o filenames 2>/dev/null
+            COMPREPLY=($(compgen -f -- "$cur"))
+            return
+            ;;
+        --count | --seed)
+            return
+            ;;
+    esac
+
+    command=""
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        case ${COMP_WORDS[i]} in
+            pockets | scenes)
+                command=${COMP_WORDS[i]}
+                break
+                ;;
+        esac
+    done
+    case $command in
+        pockets)
+            COMPREPLY=($(compgen -W "--ward --count --seed --format --players --output --help --version" -- "$cur"))
+            ;;
+        scenes)
+            COMPREPLY=($(compgen -W "--ward --time --season --add-one --count --seed --format --players --output --help --version" -- "$cur"))
+            ;;
+        *)
+            COMPREPLY=($(compgen -W "pockets scenes --help --version" -- "$cur"))
+            ;;
+    esac
+}
+
+complete -F _vellmarch_roll vellmarch-roll

@@ -1,0 +1,19 @@
+# fish completion for vellmarch-roll: the commands, each command's options, and the values
+# of --ward, --time, --season and --format.
+
+set -l commands pockets scenes
+complete -c vellmarch-roll -f
+complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a pockets -d 'pickpocket lists'
+complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a scenes -d 'street scenes'
+complete -c vellmarch-roll -s h -l help -d 'print the usage'
+complete -c vellmarch-roll -l version -d 'print the version'
+
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l ward -x -a 'north sea dock trades southern castle dead' -d 'the ward'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from scenes" -l time -x -a 'morning midday evening night witching' -d 'the time of day'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from scenes" -l season -x -a 'winter spring summer autumn' -d 'the season'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from scenes" -l add-one -d 'one more element in every scene'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l count -x -d 'how many lists or scenes'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l seed -x -d 'roll the list of this seed'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l format -x -a 'text markdown rtf json' -d 'the format'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l players -d "the players' copy, without the secrets"
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l output -r -F -d 'write the list to this file'

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The shell completion of vellmarch-roll offers what the program accepts: its commands, each
+# command's options and the values of --ward, --time, --season and --format, as the program
+# itself lists them when it refuses a word. Bash always; fish where it is installed.
+#
+# completion_test.sh VELLMARCH_ROLL BASH_COMPLETION FISH_COMPLETION
+set -uo pipefail
+roll="$1" bash_completion="$2" fish_completion="$3"
+
+# What the program accepts in place of a wrong word, from its message, as sorted words.
+accepted() {
+    "$roll" "$@" 2>&1 >/dev/null | sed -nE 's/.*\(accepted: (.*)\)$/\1/p' | tr -d ',' | tr ' ' '\n' |
+        LC_ALL=C sort | tr '\n' ' '
+}
+sorted() { tr ' ' '\n' | grep -v '^$' | LC_ALL=C sort | tr '\n' ' '; }
+
+# What bash offers at the end of a command line, as the shell splits it.
+source "$bash_completion"
+bash_offers() {
+    local line="$1"
+    COMP_LINE="$line"
+    COMP_POINT=${#line}
+    COMP_WORDS=()
+    # Split as readline does: blanks separate words, "=" stands as a word of its own, and a
+    # line ending in a blank ends in an empty word.
+    read -ra COMP_WORDS <<<"${line//=/ = }"
+    [[ $line == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=()
+    _vellmarch_roll vellmarch-roll "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    printf '%s\n' "${COMPREPLY[@]}" | sorted
+}
+
+failures=0
+expect() {
+    local what="$1" offered="$2" wanted="$3"
+    if [ -n "$wanted" ] && [ "$offered" = "$wanted" ]; then
+        echo "ok: $what offers $offered"
+    else
+        echo "FAIL: $what offers '$offered', the program accepts '$wanted'"
+        failures=$((failures + 1))
+    fi
+}
+
+wards="$(accepted pockets --ward nowhere)"
+expect "bash after 'pockets --ward '" "$(bash_offers "vellmarch-roll pockets --ward ")" "$wards"
+expect "bash after 'scenes --ward='" "$(bash_offers "vellmarch-roll scenes --ward=")" "$wards"
+expect "bash after 'scenes --time '" "$(bash_offers "vellmarch-roll scenes --time ")" "$(accepted scenes --time never)"
+expect "bash after 'scenes --season '" "$(bash_offers "vellmarch-roll scenes --season ")" "$(accepted scenes --season none)"
+expect "bash after 'pockets --format '" "$(bash_offers "vellmarch-roll pockets --format ")" "$(accepted pockets --format none)"
+expect "bash after 'pockets --'" "$(bash_offers "vellmarch-roll pockets --")" "$(accepted pockets --none)"
+expect "bash after 'scenes --ward sea --'" "$(bash_offers "vellmarch-roll scenes --ward sea --")" "$(accepted scenes --none)"
+expect "bash after 'vellmarch-roll '" "$(bash_offers "vellmarch-roll ")" "$(echo "$(accepted) --help --version" | sorted)"
+expect "bash after 'pockets --ward s'" "$(bash_offers "vellmarch-roll pockets --ward s")" \
+    "$(tr ' ' '\n' <<<"$wards" | grep '^s' | sorted)"
+
+if command -v fish >/dev/null; then
+    fish_offers() {
+        fish --no-config -c "source '$fish_completion'; complete -C '$1'" | cut -f1 | sorted
+    }
+    expect "fish after 'pockets --ward '" "$(fish_offers "vellmarch-roll pockets --ward ")" "$wards"
+    expect "fish after 'scenes --time '" "$(fish_offers "vellmarch-roll scenes --time ")" "$(accepted scenes --time never)"
+    expect "fish after 'scenes --season '" "$(fish_offers "vellmarch-roll scenes --season ")" "$(accepted scenes --season none)"
+    expect "fish after 'pockets --format '" "$(fish_offers "vellmarch-roll pockets --format ")" "$(accepted pockets --format none)"
+else
+    echo "fish is not installed (Debian package fish): its completion is not checked"
+fi
+exit $((failures > 0))
