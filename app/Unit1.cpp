@@ -39,7 +39,8 @@ constexpr QSize kOuterSize(696, 510);
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), m_tables(std::make_unique<streetscene::StreetTables>())
+    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()),
+      m_tables(std::make_unique<streetscene::StreetTables>())
 {
     ui->setupUi(this);
     m_document = std::make_unique<PaneDocument>(*ui->RichEdit1);
@@ -94,7 +95,8 @@ QFileDialog* TForm1::OpenDialog1()
         m_openDialog->setObjectName(QStringLiteral("OpenDialog1"));
         m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
         m_openDialog->setFileMode(QFileDialog::ExistingFiles);
-        m_openDialog->setNameFilters({QStringLiteral("Street Tables (*.txt)"), QStringLiteral("All Files (*)")});
+        m_openDialog->setNameFilters(
+            {QStringLiteral("Street Tables (*.txt)"), QStringLiteral("All Files (*)")});
     }
     return m_openDialog;
 }

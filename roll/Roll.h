@@ -4,10 +4,12 @@
 //
 //   vellmarch-roll pockets [--ward W] [--count TEXT] [--seed N] [--format F] [--output FILE]
 //   vellmarch-roll scenes  [--ward W] [--time T] [--season S] [--add-one] [--count TEXT]
-//                          [--seed N] [--format F] [--output FILE]
+//                          [--seed N] [--format F] [--output FILE] [--table FILE]...
+//   vellmarch-roll tables  --export DIR | --check FILE...   (see roll/Tables.h)
 
 #include "app/core/Settings.h"
 #include "roll/Sink.h"
+#include "roll/Tables.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,7 +19,7 @@
 
 namespace roll {
 
-enum class List { Pockets, Scenes };
+enum class List { Pockets, Scenes, Tables };
 enum class Format { Text, Markdown, Rtf };
 
 struct Options {
@@ -26,6 +28,8 @@ struct Options {
     std::optional<std::uint64_t> seed;
     Format format = Format::Text;
     std::optional<std::string> output;
+    std::vector<std::string> tables; // scenes --table FILE, each in place of its ward's table
+    TablesOptions tablesCommand;     // the tables command's
     bool help = false;
     bool version = false;
 };
@@ -43,7 +47,8 @@ std::string usage();
 // The whole program: arguments without the program name; returns the exit status.
 int rollMain(const std::vector<std::string>& arguments, Sink& standardOutput, Sink& standardError);
 
-// Writes one list as the options ask into the sink, with these dice.
+// Writes one list as the options ask into the sink, with these dice. The tables of --table are
+// read first, so a fault in one writes nothing.
 void writeList(const Options& options, std::uint64_t seed, Sink& sink);
 
 } // namespace roll
