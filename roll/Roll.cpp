@@ -110,8 +110,8 @@ const std::vector<std::string_view>& optionsFor(List list)
 {
     static const std::vector<std::string_view> pockets = {"--ward", "--count", "--seed", "--format",
                                                           "--output"};
-    static const std::vector<std::string_view> scenes = {"--ward",  "--time",   "--season", "--add-one", "--count",
-                                                         "--seed",  "--format", "--output", "--table"};
+    static const std::vector<std::string_view> scenes = {
+        "--ward", "--time", "--season", "--add-one", "--count", "--seed", "--format", "--output", "--table"};
     return list == List::Pockets ? pockets : scenes;
 }
 

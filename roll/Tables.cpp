@@ -13,8 +13,8 @@ namespace roll {
 
 namespace {
 
-constexpr core::Ward kWards[] = {core::Ward::North,    core::Ward::Sea,    core::Ward::Dock,
-                                 core::Ward::Trades,   core::Ward::Southern, core::Ward::Castle,
+constexpr core::Ward kWards[] = {core::Ward::North,        core::Ward::Sea,      core::Ward::Dock,
+                                 core::Ward::Trades,       core::Ward::Southern, core::Ward::Castle,
                                  core::Ward::CityOfTheDead};
 
 } // namespace
@@ -28,7 +28,8 @@ TablesOptions parseTablesArguments(const std::vector<std::string>& arguments)
         if (word == "--export" || word.starts_with("--export=")) {
             if (options.exportTo || checking)
                 throw UsageError("tables takes one of --export DIR and --check FILE...");
-            std::string folder = word.size() > 8 ? word.substr(9) : (i + 1 < arguments.size() ? arguments[++i] : "");
+            std::string folder =
+                word.size() > 8 ? word.substr(9) : (i + 1 < arguments.size() ? arguments[++i] : "");
             if (folder.empty())
                 throw UsageError("option '--export' needs a folder");
             options.exportTo = std::move(folder);
@@ -39,7 +40,8 @@ TablesOptions parseTablesArguments(const std::vector<std::string>& arguments)
         } else if (checking && !word.starts_with("--")) {
             options.check.push_back(word);
         } else {
-            throw UsageError("unknown option '" + word + "' for tables (accepted: --export DIR, --check FILE...)");
+            throw UsageError("unknown option '" + word +
+                             "' for tables (accepted: --export DIR, --check FILE...)");
         }
     }
     if (checking && options.check.empty())

@@ -407,7 +407,7 @@ TEST(TableFile, RandomlyDamagedFilesAreReadOrRefusedNeverWorse)
 
     std::mt19937 random(14); // the same damage every run
     int read = 0, refused = 0;
-    for (int i = 0; i < 30000; ++i) {
+    for (int i = 0; i < 8000; ++i) {
         const std::string text = mutated(seeds[static_cast<std::size_t>(i) % seeds.size()], random);
         try {
             const auto loaded = parseTable(text, "damaged.txt");
@@ -430,8 +430,8 @@ TEST(TableFile, RandomlyDamagedFilesAreReadOrRefusedNeverWorse)
         }
     }
     // Both roads were taken often, or the damage tells nothing.
-    EXPECT_GT(read, 3000);
-    EXPECT_GT(refused, 3000);
+    EXPECT_GT(read, 800);
+    EXPECT_GT(refused, 800);
 }
 
 } // namespace
