@@ -7,6 +7,8 @@
 #include "app/core/MemoryDocument.h"
 #include "pickpocket/PickpocketRun.h"
 #include "streetscene/StreetSceneRun.h"
+#include "streetscene/StreetTables.h"
+#include "streetscene/WardTables.h"
 
 #include <QAbstractUndoItem>
 #include <QTextCursor>
@@ -116,7 +118,8 @@ bool rollLineAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
         pickpocket::item(drawn, dice, text);
     } else {
         streetscene::Element element;
-        streetscene::element(element, core::settingsOf(origin), dice);
+        // From the table that made the line, the built-in one or one read from a file.
+        streetscene::drawElement(streetscene::tableOf(origin), element, origin.time, dice);
         drawn.appendLine(element.text, element.secrets);
     }
     const core::Line& line = drawn.lines().front();
@@ -152,7 +155,7 @@ bool rollSceneAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
     drawn.setOrigin(origin);
     drawn.setColour(colourBefore(first));
     streetscene::Element element;
-    streetscene::scene(drawn, core::settingsOf(origin), dice, element);
+    streetscene::scene(drawn, core::settingsOf(origin), dice, element, streetscene::tableOf(origin));
     if (blankAfter) {
         drawn.setRole(LineRole::Blank);
         drawn.appendLine("");

@@ -16,12 +16,14 @@
 #include "app/core/Dice.h"
 #include "pickpocket/PickpocketRun.h"
 #include "streetscene/StreetSceneRun.h"
+#include "streetscene/StreetTables.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
 #include <QMenu>
+#include <QFile>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -36,7 +38,9 @@ namespace {
 constexpr QSize kOuterSize(696, 510);
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>())
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()),
+      m_tables(std::make_unique<streetscene::StreetTables>())
 {
     ui->setupUi(this);
     m_document = std::make_unique<PaneDocument>(*ui->RichEdit1);
@@ -85,6 +89,19 @@ QFileDialog* TForm1::SaveDialog1()
     return m_saveDialog;
 }
 
+QFileDialog* TForm1::OpenDialog1()
+{
+    if (!m_openDialog) {
+        m_openDialog = new QFileDialog(this, QStringLiteral("Load Street Tables"));
+        m_openDialog->setObjectName(QStringLiteral("OpenDialog1"));
+        m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
+        m_openDialog->setFileMode(QFileDialog::ExistingFiles);
+        m_openDialog->setNameFilters(
+            {QStringLiteral("Street Tables (*.txt)"), QStringLiteral("All Files (*)")});
+    }
+    return m_openDialog;
+}
+
 void TForm1::addCommands()
 {
     // A shortcut does exactly what its button does; the button's tooltip names it.
@@ -119,6 +136,13 @@ void TForm1::addCommands()
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TForm1::PrintPlayersCopy);
     m_savePlayers = addCommand(QStringLiteral("Save Players' Copy..."), "actSavePlayers",
                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SavePlayersCopy);
+    m_loadTables = addCommand(QStringLiteral("Load Street Tables..."), "actLoadTables",
+                              QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::LoadStreetTables);
+    m_builtInTables = new QAction(QStringLiteral("Use Built-in Tables"), this);
+    m_builtInTables->setObjectName(QStringLiteral("actBuiltInTables"));
+    m_builtInTables->setEnabled(false); // until a table is loaded
+    connect(m_builtInTables, &QAction::triggered, this, &TForm1::UseBuiltInTables);
+    addAction(m_builtInTables);
     m_previousList = new QAction(QStringLiteral("Previous List"), this);
     m_previousList->setObjectName(QStringLiteral("actPreviousList"));
     m_previousList->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
@@ -196,6 +220,7 @@ void TForm1::addListEntries(QMenu& menu)
     };
     submenu(QStringLiteral("Lists"), {m_previousList, m_nextList});
     submenu(QStringLiteral("Players' Copy"), {m_copyForPlayers, m_printPlayers, m_savePlayers});
+    submenu(QStringLiteral("Street Tables"), {m_loadTables, m_builtInTables});
     menu.insertSeparator(qtFirst);
 }
 
@@ -238,6 +263,24 @@ void TForm1::SavePlayersCopy()
         return;
     m_lastPlayersName = dialog->selectedFiles().constFirst();
     guarded([&] { saveRtf(*ui->RichEdit1->document(), completedRtfName(m_lastPlayersName), Copy::Players); });
+}
+
+void TForm1::LoadStreetTables()
+{
+    QFileDialog* dialog = OpenDialog1();
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return;
+    std::vector<std::string> paths;
+    for (const QString& file : dialog->selectedFiles())
+        paths.push_back(QFile::encodeName(file).toStdString());
+    guarded([&] { m_tables->load(paths); });
+    m_builtInTables->setEnabled(m_tables->anyLoaded());
+}
+
+void TForm1::UseBuiltInTables()
+{
+    m_tables->useBuiltIn();
+    m_builtInTables->setEnabled(false);
 }
 
 void TForm1::FormCreate()
@@ -336,7 +379,9 @@ void TForm1::Button6Click()
 
 void TForm1::Button2Click()
 {
-    generate(streetscene::run);
+    generate([this](core::OutputDocument& document, const core::Settings& settings, core::Dice& dice) {
+        streetscene::run(document, settings, dice, *m_tables);
+    });
 }
 
 void TForm1::Button3Click()

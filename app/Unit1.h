@@ -25,6 +25,10 @@ namespace Ui {
 class TForm1;
 }
 
+namespace streetscene {
+class StreetTables;
+}
+
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -69,10 +73,21 @@ public:
     QAction* printPlayersAction() const { return m_printPlayers; }
     QAction* savePlayersAction() const { return m_savePlayers; }
 
+    // Street tables of the game master's own for this session: Load Street Tables... (Ctrl+O)
+    // reads one or more table files, each in place of its ward's built-in table, and Use
+    // Built-in Tables goes back to the program's own. Nothing of it is kept after the program
+    // ends; a fault in any file is reported and then nothing is loaded.
+    void LoadStreetTables();
+    void UseBuiltInTables();
+    const streetscene::StreetTables& streetTables() const { return *m_tables; }
+    QAction* loadTablesAction() const { return m_loadTables; }
+    QAction* builtInTablesAction() const { return m_builtInTables; }
+
     // The standard dialogs, made on first use (building them reaches the printing system and
     // the file system) and kept, with their choices (the printer, the name last given).
     QPrintDialog* PrintDialog1();
     QFileDialog* SaveDialog1();
+    QFileDialog* OpenDialog1();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -100,6 +115,8 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     QPrintDialog* m_printDialog = nullptr;
     QFileDialog* m_saveDialog = nullptr;
+    QFileDialog* m_openDialog = nullptr;
+    std::unique_ptr<streetscene::StreetTables> m_tables;
     QAction* m_previousList = nullptr;
     QAction* m_nextList = nullptr;
     QAction* m_rollLine = nullptr;
@@ -107,6 +124,8 @@ private:
     QAction* m_copyForPlayers = nullptr;
     QAction* m_printPlayers = nullptr;
     QAction* m_savePlayers = nullptr;
+    QAction* m_loadTables = nullptr;
+    QAction* m_builtInTables = nullptr;
     QString m_lastSaveName;    // as the user gave it, before ".rtf" is added
     QString m_lastPlayersName; // the same for the players' copy
     bool m_shown = false;

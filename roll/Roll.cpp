@@ -8,6 +8,7 @@
 #include "roll/RtfDocument.h"
 #include "roll/StreamDocuments.h"
 #include "streetscene/StreetSceneRun.h"
+#include "streetscene/StreetTables.h"
 
 #include <algorithm>
 #include <array>
@@ -43,7 +44,7 @@ const Choices<core::Season> kSeasons = {
 };
 const Choices<Format> kFormats = {
     {"text", Format::Text}, {"markdown", Format::Markdown}, {"rtf", Format::Rtf}, {"json", Format::Json}};
-const Choices<List> kLists = {{"pockets", List::Pockets}, {"scenes", List::Scenes}};
+const Choices<List> kLists = {{"pockets", List::Pockets}, {"scenes", List::Scenes}, {"tables", List::Tables}};
 
 // The list on its way to --output's file.
 class FileSink final : public Sink {
@@ -118,8 +119,9 @@ const std::vector<std::string_view>& optionsFor(List list)
 {
     static const std::vector<std::string_view> pockets = {"--ward",   "--count",   "--seed",
                                                           "--format", "--players", "--output"};
-    static const std::vector<std::string_view> scenes = {"--ward",   "--time",    "--season", "--add-one", "--count",
-                                                         "--seed",   "--format",  "--players", "--output"};
+    static const std::vector<std::string_view> scenes = {"--ward",   "--time",    "--season",
+                                                         "--add-one", "--count",  "--seed",
+                                                         "--format", "--players", "--output", "--table"};
     return list == List::Pockets ? pockets : scenes;
 }
 
@@ -143,6 +145,8 @@ std::string usage()
            "                         [--output FILE]\n"
            "  vellmarch-roll scenes  [--ward W] [--time T] [--season S] [--add-one] [--count TEXT]\n"
            "                         [--seed N] [--format F] [--players] [--output FILE]\n"
+           "                         [--table FILE]...\n"
+           "  vellmarch-roll tables  --export DIR | --check FILE...\n"
            "\n"
            "Rolls the Vellmarch Events Generator's pickpocket lists or street scenes.\n"
            "\n"
@@ -164,6 +168,12 @@ std::string usage()
            "                 so its other names keep the old list; a file you may not write, or one\n"
            "                 without write permission, is left alone; a device or a pipe such as\n"
            "                 /dev/stdout is written in place\n"
+           "  --table FILE   a street table of your own, in place of the built-in one of the ward its\n"
+           "                 'ward:' line names; give it once for each ward\n"
+           "  --export DIR   write the seven built-in street tables into DIR as text files to edit,\n"
+           "                 one for each ward (DIR/dock.txt and so on)\n"
+           "  --check FILE...  read each street table file and report its first fault as\n"
+           "                 FILE:LINE:COLUMN: message\n"
            "  --help         this text\n"
            "  --version      the version\n";
 }
@@ -181,8 +191,12 @@ Options parseArguments(const std::vector<std::string>& arguments)
         return options;
     }
     if (arguments.empty())
-        throw UsageError("missing command (accepted: pockets, scenes)");
+        throw UsageError("missing command (accepted: " + accepted(kLists) + ")");
     options.list = choose(kLists, "command", arguments.front());
+    if (options.list == List::Tables) {
+        options.tablesCommand = parseTablesArguments({arguments.begin() + 1, arguments.end()});
+        return options;
+    }
 
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         std::string_view word = arguments[i];
@@ -223,6 +237,10 @@ Options parseArguments(const std::vector<std::string>& arguments)
             options.seed = parseSeed(*value);
         } else if (name == "--format") {
             options.format = choose(kFormats, "format", *value);
+        } else if (name == "--table") {
+            if (value->empty())
+                throw UsageError("option '--table' needs a file name");
+            options.tables.push_back(*value);
         } else if (name == "--output") {
             if (value->empty())
                 throw UsageError("option '--output' needs a file name");
@@ -233,6 +251,13 @@ Options parseArguments(const std::vector<std::string>& arguments)
 }
 
 void writeList(const Options& options, std::uint64_t seed, Sink& sink)
+{
+    streetscene::StreetTables tables;
+    tables.load(options.tables);
+    writeList(options, tables, seed, sink);
+}
+
+void writeList(const Options& options, const streetscene::StreetTables& tables, std::uint64_t seed, Sink& sink)
 {
     std::unique_ptr<core::OutputDocument> document;
     RtfDocument* rtf = nullptr;
@@ -277,7 +302,7 @@ void writeList(const Options& options, std::uint64_t seed, Sink& sink)
     if (options.list == List::Pockets)
         pickpocket::run(*document, options.settings, dice);
     else
-        streetscene::run(*document, options.settings, dice);
+        streetscene::run(*document, options.settings, dice, tables);
     if (rtf)
         rtf->finish();
     if (json)
@@ -308,12 +333,17 @@ int rollMain(const std::vector<std::string>& arguments, Sink& standardOutput, Si
         standardOutput.flush();
         return 0;
     }
+    if (options.list == List::Tables)
+        return runTables(options.tablesCommand, standardOutput, standardError);
 
     try {
         // A refused count is reported before anything is written, so no half list is left.
         const std::string& count = options.list == List::Pockets ? options.settings.pocketListsText
                                                                  : options.settings.streetScenesText;
         core::convertCount(count);
+        // So is a table that cannot be read, before even the seed is said.
+        streetscene::StreetTables tables;
+        tables.load(options.tables);
 
         const std::uint64_t seed = options.seed ? *options.seed : core::clockSeed();
         if (!options.seed) {
@@ -323,10 +353,10 @@ int rollMain(const std::vector<std::string>& arguments, Sink& standardOutput, Si
         if (options.output) {
             core::OutputFile file(*options.output);
             FileSink sink(file);
-            writeList(options, seed, sink);
+            writeList(options, tables, seed, sink);
             file.commit();
         } else {
-            writeList(options, seed, standardOutput);
+            writeList(options, tables, seed, standardOutput);
         }
     } catch (const core::Error& error) {
         complain(core::reportText(error.what()));

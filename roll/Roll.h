@@ -5,10 +5,12 @@
 //   vellmarch-roll pockets [--ward W] [--count TEXT] [--seed N] [--format F] [--players]
 //                          [--output FILE]
 //   vellmarch-roll scenes  [--ward W] [--time T] [--season S] [--add-one] [--count TEXT]
-//                          [--seed N] [--format F] [--players] [--output FILE]
+//                          [--seed N] [--format F] [--players] [--output FILE] [--table FILE]...
+//   vellmarch-roll tables  --export DIR | --check FILE...   (see roll/Tables.h)
 
 #include "app/core/Settings.h"
 #include "roll/Sink.h"
+#include "roll/Tables.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,9 +18,13 @@
 #include <string>
 #include <vector>
 
+namespace streetscene {
+class StreetTables;
+}
+
 namespace roll {
 
-enum class List { Pockets, Scenes };
+enum class List { Pockets, Scenes, Tables };
 enum class Format { Text, Markdown, Rtf, Json };
 
 struct Options {
@@ -27,7 +33,9 @@ struct Options {
     std::optional<std::uint64_t> seed;
     Format format = Format::Text;
     std::optional<std::string> output;
-    bool players = false; // without the game master's secrets
+    bool players = false;            // without the game master's secrets
+    std::vector<std::string> tables; // scenes --table FILE, each in place of its ward's table
+    TablesOptions tablesCommand;     // the tables command's
     bool help = false;
     bool version = false;
 };
@@ -45,7 +53,11 @@ std::string usage();
 // The whole program: arguments without the program name; returns the exit status.
 int rollMain(const std::vector<std::string>& arguments, Sink& standardOutput, Sink& standardError);
 
-// Writes one list as the options ask into the sink, with these dice.
+// Writes one list as the options ask into the sink, with these dice. The tables of --table are
+// read first, so a fault in one writes nothing.
 void writeList(const Options& options, std::uint64_t seed, Sink& sink);
+
+// The same with the street tables already loaded.
+void writeList(const Options& options, const streetscene::StreetTables& tables, std::uint64_t seed, Sink& sink);
 
 } // namespace roll

@@ -2,6 +2,7 @@
 
 #include "app/core/Error.h"
 #include "streetscene/Rollers.h"
+#include "streetscene/StreetTables.h"
 #include "streetscene/WardTables.h"
 
 #include <cstdint>
@@ -130,8 +131,8 @@ void element(Element& element, const core::Settings& settings, core::Dice& dice)
 
 namespace {
 
-void sceneWith(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice, int modifier,
-               WardOperation draw, Element& element)
+void sceneWith(core::OutputDocument& document, core::TimeOfDay time, core::Dice& dice, int modifier,
+               const WardTable& table, Element& element)
 {
     const int elements = dice.Random(4) + 1 + modifier;
     if (elements <= 0) {
@@ -143,7 +144,7 @@ void sceneWith(core::OutputDocument& document, const core::Settings& settings, c
     }
     document.setRole(core::LineRole::SceneElement);
     for (int n = 0; n < elements; ++n) {
-        draw(element, settings, dice);
+        drawElement(table, element, time, dice);
         document.appendLine(element.text, element.secrets);
     }
 }
@@ -152,18 +153,31 @@ void sceneWith(core::OutputDocument& document, const core::Settings& settings, c
 
 void scene(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice, Element& element)
 {
-    sceneWith(document, settings, dice, elementModifier(settings), wardOperation(settings.sceneWard),
-              element);
+    scene(document, settings, dice, element, wardTable(settings.sceneWard));
+}
+
+void scene(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice, Element& element,
+           const WardTable& table)
+{
+    sceneWith(document, settings.timeOfDay, dice, elementModifier(settings), table, element);
 }
 
 void run(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice)
 {
+    run(document, settings, dice, StreetTables{});
+}
+
+void run(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice,
+         const StreetTables& tables)
+{
     document.clear();
-    document.setOrigin(core::originOf(core::RunKind::StreetScene, settings));
+    core::Origin origin = core::originOf(core::RunKind::StreetScene, settings);
+    origin.table = tables.loaded(settings.sceneWard);
+    document.setOrigin(origin);
     header(document, settings);
 
     const std::int32_t scenes = core::convertCount(settings.streetScenesText);
-    const WardOperation draw = wardOperation(settings.sceneWard);
+    const WardTable& table = tables.table(settings.sceneWard);
     const int modifier = elementModifier(settings);
 
     std::string title;
@@ -176,7 +190,7 @@ void run(core::OutputDocument& document, const core::Settings& settings, core::D
         document.appendLine(title);
         document.changeSize(-2);
 
-        sceneWith(document, settings, dice, modifier, draw, element);
+        sceneWith(document, settings.timeOfDay, dice, modifier, table, element);
         document.setRole(core::LineRole::Blank);
         document.appendLine("");
     }

@@ -8,6 +8,7 @@
 #include "app/core/OutputDocument.h"
 #include "app/core/Settings.h"
 #include "streetscene/Rollers.h"
+#include "streetscene/WardTable.h"
 
 #include <string>
 #include <string_view>
@@ -31,7 +32,15 @@ void element(Element& element, const core::Settings& settings, core::Dice& dice)
 // element is the text being built, kept by the caller from scene to scene.
 void scene(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice,
            Element& element);
+// The same from this table, which may be one read from a file.
+void scene(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice, Element& element,
+           const WardTable& table);
+
+class StreetTables;
 
 void run(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice);
+// The same with the tables in use; the lines drawn from a loaded table name it in their origin.
+void run(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice,
+         const StreetTables& tables);
 
 } // namespace streetscene

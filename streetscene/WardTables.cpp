@@ -16,7 +16,9 @@ int rowFor(int roll, core::TimeOfDay time)
 
 void drawElement(const WardTable& table, Element& element, core::TimeOfDay time, core::Dice& dice)
 {
-    const int number = rowFor(dice.Random(table.dieSize) + 1, time);
+    // For the built-in tables the night die is D as well, and this is rowFor's roll.
+    const int number = isNight(time) ? dice.Random(table.nightDieSize()) + 1 + table.nightShift
+                                     : dice.Random(table.dieSize) + 1;
     const Row& row = table.at(number);
     element.assign(row.first);
     std::size_t secretFrom = 0;

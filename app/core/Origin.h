@@ -7,6 +7,13 @@
 #include "app/core/Settings.h"
 
 #include <cstdint>
+#include <memory>
+
+namespace streetscene {
+// A street table read from a file. The core only keeps hold of it, for the lines drawn from
+// it; what it holds is the street-scene library's business.
+class LoadedTable;
+} // namespace streetscene
 
 namespace core {
 
@@ -21,6 +28,10 @@ struct Origin {
     TimeOfDay time = TimeOfDay::Morning;
     Season season = Season::Winter;
     bool addOne = false;
+    // The table a street scene was drawn from when it was not the ward's built-in one. Shared,
+    // so that a line rolls again from it after other tables are loaded, and copied cheaply:
+    // the built-in tables' lines hold none.
+    std::shared_ptr<const streetscene::LoadedTable> table{};
 
     bool operator==(const Origin&) const = default;
 };
@@ -33,7 +44,8 @@ inline Origin originOf(RunKind run, const Settings& settings)
             run == RunKind::PickingPockets ? settings.pickpocketWard : settings.sceneWard,
             settings.timeOfDay,
             settings.season,
-            settings.addOneItem};
+            settings.addOneItem,
+            {}};
 }
 
 // The settings a line is rolled again with.

@@ -31,9 +31,14 @@ _vellmarch_roll()
             COMPREPLY=($(compgen -W "text markdown rtf json" -- "$cur"))
             return
             ;;
-        --output)
+        --output | --table | --check)
             compopt -o filenames 2>/dev/null
             COMPREPLY=($(compgen -f -- "$cur"))
+            return
+            ;;
+        --export)
+            compopt -o filenames 2>/dev/null
+            COMPREPLY=($(compgen -d -- "$cur"))
             return
             ;;
         --count | --seed)
@@ -44,7 +49,7 @@ _vellmarch_roll()
     command=""
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            pockets | scenes)
+            pockets | scenes | tables)
                 command=${COMP_WORDS[i]}
                 break
                 ;;
@@ -55,10 +60,13 @@ _vellmarch_roll()
             COMPREPLY=($(compgen -W "--ward --count --seed --format --players --output --help --version" -- "$cur"))
             ;;
         scenes)
-            COMPREPLY=($(compgen -W "--ward --time --season --add-one --count --seed --format --players --output --help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "--ward --time --season --add-one --count --seed --format --players --output --table --help --version" -- "$cur"))
+            ;;
+        tables)
+            COMPREPLY=($(compgen -W "--export --check --help --version" -- "$cur"))
             ;;
         *)
-            COMPREPLY=($(compgen -W "pockets scenes --help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "pockets scenes tables --help --version" -- "$cur"))
             ;;
     esac
 }

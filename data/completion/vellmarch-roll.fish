@@ -1,10 +1,11 @@
 # fish completion for vellmarch-roll: the commands, each command's options, and the values
 # of --ward, --time, --season and --format.
 
-set -l commands pockets scenes
+set -l commands pockets scenes tables
 complete -c vellmarch-roll -f
 complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a pockets -d 'pickpocket lists'
 complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a scenes -d 'street scenes'
+complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a tables -d 'street tables as files'
 complete -c vellmarch-roll -s h -l help -d 'print the usage'
 complete -c vellmarch-roll -l version -d 'print the version'
 
@@ -17,3 +18,6 @@ complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l seed -x
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l format -x -a 'text markdown rtf json' -d 'the format'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l players -d "the players' copy, without the secrets"
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l output -r -F -d 'write the list to this file'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from scenes" -l table -r -F -d 'a street table of your own'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from tables" -l export -r -a '(__fish_complete_directories)' -d 'write the built-in tables into this folder'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from tables" -l check -r -F -d 'check these table files'

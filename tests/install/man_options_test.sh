@@ -14,7 +14,7 @@ help="$("$roll" --help)"
 manual="$(LC_ALL=C.UTF-8 MANWIDTH=1000 man -E UTF-8 -l "$page" 2>/dev/null | col -b)"
 
 # "--ward W" for each option line of --help: an indented line that starts with an option.
-help_options="$(sed -nE 's/^  (--[a-z-]+( [A-Z]+)?)( .*)?$/\1/p' <<<"$help" | LC_ALL=C sort)"
+help_options="$(sed -nE 's/^  (--[a-z-]+( [A-Z]+(\.\.\.)?)?)( .*)?$/\1/p' <<<"$help" | LC_ALL=C sort)"
 # The same from the page's OPTIONS section, whose entries stand at the first indent.
 man_options="$(awk '/^OPTIONS$/ {on = 1; next} /^[A-Z]/ {on = 0} on' <<<"$manual" |
     sed -nE 's/^ {7}(-.*)$/\1/p' | tr ',' '\n' | sed -E 's/^ +//; s/ +$//' | grep -E '^--' | LC_ALL=C sort)"
@@ -34,7 +34,7 @@ if [ -z "$help_options" ] || [ "$help_options" != "$man_options" ]; then
 else
     echo "ok: --help and the manual page list the same $(wc -l <<<"$help_options") options"
 fi
-for command in pockets scenes; do
+for command in pockets scenes tables; do
     from_help="$(help_usage "$command")" from_man="$(man_usage "$command")"
     if [ -z "$from_help" ] || [ "$from_help" != "$from_man" ]; then
         echo "FAIL: the '$command' synopsis: --help has '$from_help', the manual page '$from_man'"

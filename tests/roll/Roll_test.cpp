@@ -144,8 +144,8 @@ TEST(Roll, BadWordsAndRefusedCountsSayWhatIsWrong)
         const char* message;
     };
     const Case cases[] = {
-        {{}, 2, "vellmarch-roll: missing command (accepted: pockets, scenes)\n"},
-        {{"street"}, 2, "vellmarch-roll: unknown command 'street' (accepted: pockets, scenes)\n"},
+        {{}, 2, "vellmarch-roll: missing command (accepted: pockets, scenes, tables)\n"},
+        {{"street"}, 2, "vellmarch-roll: unknown command 'street' (accepted: pockets, scenes, tables)\n"},
         {{"pockets", "--ward", "harbour"},
          2,
          "vellmarch-roll: unknown ward 'harbour' (accepted: north, sea, dock, trades, southern, castle, "
@@ -167,7 +167,7 @@ TEST(Roll, BadWordsAndRefusedCountsSayWhatIsWrong)
         {{"scenes", "--player"},
          2,
          "vellmarch-roll: unknown option '--player' (accepted: --ward, --time, --season, --add-one, --count, "
-         "--seed, --format, --players, --output, --help, --version)\n"},
+         "--seed, --format, --players, --output, --table, --help, --version)\n"},
         {{"scenes", "--format", "json", "--players", "--count", "x"},
          1,
          "vellmarch-roll: 'x' is not a valid integer value.\n"},
@@ -185,7 +185,7 @@ TEST(Roll, BadWordsAndRefusedCountsSayWhatIsWrong)
         {{"scenes", "--loud"},
          2,
          "vellmarch-roll: unknown option '--loud' (accepted: --ward, --time, --season, --add-one, --count, "
-         "--seed, --format, --players, --output, --help, --version)\n"},
+         "--seed, --format, --players, --output, --table, --help, --version)\n"},
         {{"scenes", "--ward"}, 2, "vellmarch-roll: option '--ward' needs a value\n"},
         {{"scenes", "--count", "5 "}, 1, "vellmarch-roll: '5 ' is not a valid integer value.\n"},
         {{"pockets", "--count", "five", "--seed", "1"},

@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
 #include <QFileDialog>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -35,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -405,6 +408,136 @@ TEST_F(UnderAWindowManager, ThePlayersCopySavedByKeysIsTheGameMastersFileWithout
     EXPECT_EQ(gameMastersText->split(u'\n').size(), playersText->split(u'\n').size());
     EXPECT_EQ(gameMastersText->trimmed().toStdString(), pane->toPlainText().trimmed().toStdString());
     EXPECT_EQ(playersText->trimmed().toStdString(), expected.join(u'\n').trimmed().toStdString());
+}
+
+} // namespace
+
+namespace {
+
+// The texts of the street elements in the pane: its lines below "Scene: N" titles.
+std::set<QString> sceneElements(const QTextEdit& pane)
+{
+    std::set<QString> texts;
+    const QStringList lines = pane.toPlainText().split(u'\n');
+    for (qsizetype i = 3; i < lines.size(); ++i)
+        if (!lines[i].isEmpty() && !lines[i].startsWith(QStringLiteral("Scene: ")) &&
+            lines[i] != u"The streets are deserted")
+            texts.insert(lines[i]);
+    return texts;
+}
+
+// Clicks the entries of a menu and its submenus in turn, moving the pointer onto each as a
+// user does. It answers from a timer that looks now and then: the menu runs its own loop while
+// it is open. Returns how many it clicked.
+class MenuClicks {
+public:
+    explicit MenuClicks(QStringList entries) : m_entries(std::move(entries))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { next(); });
+        m_timer.start(100);
+    }
+    qsizetype clicked() const { return m_clicked; }
+
+private:
+    void next()
+    {
+        if (m_clicked == m_entries.size())
+            return;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || menu == m_last)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->text() != m_entries[m_clicked])
+                continue;
+            const QPoint at = menu->mapToGlobal(menu->actionGeometry(action).center());
+            m_last = menu;
+            ++m_clicked;
+            QProcess::execute(QStringLiteral("xdotool"),
+                              {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                               QStringLiteral("click"), QStringLiteral("1")});
+            return;
+        }
+    }
+
+    QStringList m_entries;
+    QTimer m_timer;
+    QMenu* m_last = nullptr;
+    qsizetype m_clicked = 0;
+};
+
+TEST_F(UnderAWindowManager, ATableOfOnesOwnLoadedByCtrlOAndTheBuiltInOnesChosenAgainFromTheMenu)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 20000));
+    auto* pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
+    app.frmConfig()->findChild<QRadioButton*>(QStringLiteral("rbSSDock"))->setChecked(true);
+
+    // The Dock Ward exported and edited: every row one made-up text.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("my dock.txt"));
+    {
+        QFile table(path);
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        table.write("# edited\nward: dock\n[day]\nA heron on a bollard\n[any]\nA heron on a bollard\n"
+                    "[night]\nA heron on a bollard\n");
+    }
+    // The file dialog answered by typing the name into its name box, which has the focus.
+    QTimer answer;
+    bool typed = false;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (typed || !dialog || !dialog->isActiveWindow() ||
+            !qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+            return;
+        typed = true;
+        answer.stop();
+        auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QProcess::execute(QStringLiteral("xdotool"),
+                          {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return name->text() == path; }, 10000))
+            << name->text().toStdString();
+        // The name box offers completions from the folder, which it reads in the background; a
+        // list of them that comes up takes Enter for itself, so it is let go first, as a user
+        // would.
+        if (QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000)) {
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+            EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
+        }
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+    });
+    answer.start(100);
+    type("ctrl+o");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return typed && !QApplication::activeModalWidget(); }, 20000))
+        << "Ctrl+O opened no file dialog, or it did not close";
+    answer.stop();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 10000));
+
+    const auto rolled = [&](const std::function<bool(const std::set<QString>&)>& check) {
+        return typeUntil("ctrl+2", [&] {
+            return pane->toPlainText().startsWith(QStringLiteral("Street scenes for Dock Ward")) &&
+                   check(sceneElements(*pane));
+        });
+    };
+    const std::set<QString> heron{QStringLiteral("A heron on a bollard")};
+    EXPECT_TRUE(rolled([&](const std::set<QString>& elements) { return elements == heron; }))
+        << pane->toPlainText().toStdString();
+
+    // Use Built-in Tables, from the pane's menu under the pointer.
+    const MenuClicks clicks({QStringLiteral("Street Tables"), QStringLiteral("Use Built-in Tables")});
+    const QPoint middle = pane->viewport()->mapTo(form, pane->viewport()->rect().center());
+    QProcess::execute(QStringLiteral("xdotool"),
+                      {QStringLiteral("mousemove"), QStringLiteral("--window"),
+                       QString::number(form->winId()), QString::number(middle.x()),
+                       QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("3")});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return clicks.clicked() == 2 && !QApplication::activePopupWidget(); }, 10000))
+        << clicks.clicked() << " entries clicked";
+    EXPECT_FALSE(form->builtInTablesAction()->isEnabled());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 10000));
+    EXPECT_TRUE(rolled([&](const std::set<QString>& elements) {
+        return !elements.contains(QStringLiteral("A heron on a bollard")) && elements.size() > 3;
+    })) << pane->toPlainText().toStdString();
 }
 
 } // namespace

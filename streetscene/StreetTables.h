@@ -1,0 +1,39 @@
+#pragma once
+
+// The street tables in use: the built-in ones, and for some wards a table read from a file in
+// their place. Held for the session only; nothing of it is stored.
+
+#include "app/core/Origin.h"
+#include "app/core/Settings.h"
+#include "streetscene/TableFile.h"
+#include "streetscene/WardTable.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace streetscene {
+
+class StreetTables {
+public:
+    // The ward's loaded table, or none where the built-in one is in use.
+    const std::shared_ptr<const LoadedTable>& loaded(core::Ward ward) const;
+    const WardTable& table(core::Ward ward) const;
+    bool anyLoaded() const;
+
+    // Reads every file first: the first fault in any of them, or two files for one ward,
+    // throws a TableError and changes nothing. Then each replaces its ward's table.
+    void load(const std::vector<std::string>& paths);
+    void load(std::shared_ptr<const LoadedTable> table);
+
+    void useBuiltIn();
+
+private:
+    std::array<std::shared_ptr<const LoadedTable>, 7> m_loaded{};
+};
+
+// The table a street-scene line was drawn from, to roll it again from the same one.
+const WardTable& tableOf(const core::Origin& origin);
+
+} // namespace streetscene

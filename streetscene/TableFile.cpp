@@ -1,0 +1,630 @@
+#include "streetscene/TableFile.h"
+
+#include "streetscene/Rollers.h"
+#include "streetscene/StreetSceneRun.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <utility>
+
+namespace streetscene {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, core::Ward>, 7> kWardKeys = {{
+    {"north", core::Ward::North},
+    {"sea", core::Ward::Sea},
+    {"dock", core::Ward::Dock},
+    {"trades", core::Ward::Trades},
+    {"southern", core::Ward::Southern},
+    {"castle", core::Ward::Castle},
+    {"dead", core::Ward::CityOfTheDead},
+}};
+
+constexpr std::string_view kAcceptedWards = "north, sea, dock, trades, southern, castle, dead";
+constexpr std::string_view kAcceptedSteps =
+    "{guild}, {thief P% L-H}, {level L-H}, {good}, {dead P%}, {evil}, {secret TEXT}";
+// Levels stay well inside an int, so that a range's size never overflows.
+constexpr int kMaxLevel = 999999;
+
+std::string located(int line, int column, const std::string& file, std::string_view text)
+{
+    std::string out = file;
+    if (line > 0) {
+        out += ':';
+        out += std::to_string(line);
+        out += ':';
+        out += std::to_string(column);
+    }
+    out += ": ";
+    out += text;
+    return out;
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string lowered(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string quoted(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    out += text;
+    out += '\'';
+    return out;
+}
+
+// Characters, not bytes, before a place in a line: the column an editor shows. The text has
+// been checked to be UTF-8, so every character has one lead byte.
+int columnAt(std::string_view line, std::size_t at)
+{
+    int column = 1;
+    for (std::size_t i = 0; i < at && i < line.size(); ++i)
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80)
+            ++column;
+    return column;
+}
+
+// The length of the well-formed UTF-8 character at the start of text, or 0: no overlong forms,
+// no surrogates, nothing above U+10FFFF.
+std::size_t utf8Length(std::string_view text)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if ((byte(i) & 0xC0) != 0x80)
+            return 0;
+    return length;
+}
+
+struct ParsedStep {
+    StepKind kind = StepKind::Text;
+    std::string text;
+    int a = 0, b = 0, c = 0;
+};
+
+struct ParsedRow {
+    std::string first;
+    std::vector<ParsedStep> steps;
+};
+
+} // namespace
+
+struct LoadedTable::Parsed {
+    core::Ward ward = core::Ward::North;
+    int wardLine = 0;
+    std::array<std::vector<ParsedRow>, 3> sections; // day, any, night
+};
+
+namespace {
+
+enum Section { Day, Any, Night };
+
+class Parser {
+public:
+    Parser(std::string_view text, const std::string& file) : m_text(text), m_file(file) {}
+
+    LoadedTable::Parsed parse();
+
+private:
+    [[noreturn]] void fail(std::size_t at, std::string text) const
+    {
+        throw TableError(m_file, m_lineNumber, columnAt(m_line, at), std::move(text));
+    }
+
+    void checkUtf8();
+    void wardLine(std::string_view line);
+    void sectionLine(std::string_view line);
+    void rowLine();
+    void step(std::size_t open, std::size_t close, ParsedRow& row);
+    int chance(std::string_view word, std::size_t at) const;
+    std::pair<int, int> range(std::string_view word, std::size_t at) const;
+
+    std::string_view m_text;
+    const std::string& m_file;
+    std::string_view m_line; // the line being read, without its line break
+    int m_lineNumber = 0;
+    std::optional<int> m_wardLine;
+    std::optional<Section> m_section;
+    int m_rows = 0;
+    LoadedTable::Parsed m_parsed;
+};
+
+void Parser::checkUtf8()
+{
+    int line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < m_text.size();) {
+        const std::size_t length = utf8Length(m_text.substr(i));
+        if (length == 0) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(m_text[i]));
+            throw TableError(m_file, line, columnAt(m_text.substr(lineStart), i - lineStart),
+                             "not UTF-8 text (byte " + std::string(hex) + "): save the file as UTF-8");
+        }
+        if (m_text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+        i += length;
+    }
+}
+
+LoadedTable::Parsed Parser::parse()
+{
+    if (m_text.size() > kMaxTableBytes)
+        throw TableError(m_file, 1, 1, "larger than 1 MB (1048576 bytes): a table file may hold no more");
+    checkUtf8();
+    std::string_view rest = m_text;
+    if (rest.starts_with("\xEF\xBB\xBF")) // the byte order mark some editors begin with
+        rest.remove_prefix(3);
+    do {
+        const std::size_t end = rest.find('\n');
+        m_line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (m_line.ends_with('\r'))
+            m_line.remove_suffix(1);
+        ++m_lineNumber;
+        const std::string_view content = trimmed(m_line);
+        if (content.empty() || content.front() == '#')
+            continue;
+        if (content.front() == '[' && content.back() == ']')
+            sectionLine(content);
+        else if (!m_section)
+            wardLine(content);
+        else
+            rowLine();
+    } while (!rest.empty());
+    if (!m_wardLine)
+        throw TableError(m_file, m_lineNumber, 1, "no 'ward:' line: name the ward, such as 'ward: dock'");
+    const auto& sections = m_parsed.sections;
+    if (sections[Day].empty() && sections[Any].empty())
+        throw TableError(m_file, m_lineNumber, 1, "no rows by day: give rows under [day] or [any]");
+    if (sections[Any].empty() && sections[Night].empty())
+        throw TableError(m_file, m_lineNumber, 1, "no rows by night: give rows under [any] or [night]");
+    return std::move(m_parsed);
+}
+
+void Parser::wardLine(std::string_view content)
+{
+    const std::size_t at = static_cast<std::size_t>(content.data() - m_line.data());
+    const std::size_t colon = content.find(':');
+    if (colon == std::string_view::npos || lowered(trimmed(content.substr(0, colon))) != "ward")
+        fail(at, "expected 'ward: NAME' or a section ([day], [any] or [night]) before the rows");
+    if (m_wardLine)
+        fail(at, "a second 'ward:' line (the first is on line " + std::to_string(*m_wardLine) + ")");
+    const std::string_view value = trimmed(content.substr(colon + 1));
+    const std::size_t valueAt =
+        value.empty() ? at + colon + 1 : static_cast<std::size_t>(value.data() - m_line.data());
+    if (value.empty())
+        fail(valueAt, "no ward after 'ward:' (accepted: " + std::string(kAcceptedWards) + ")");
+    const std::string key = lowered(value);
+    for (const auto& [name, ward] : kWardKeys) {
+        if (name == key) {
+            m_parsed.ward = ward;
+            m_parsed.wardLine = m_lineNumber;
+            m_wardLine = m_lineNumber;
+            return;
+        }
+    }
+    fail(valueAt,
+         "unknown ward '" + std::string(value) + "' (accepted: " + std::string(kAcceptedWards) + ")");
+}
+
+void Parser::sectionLine(std::string_view content)
+{
+    const std::size_t at = static_cast<std::size_t>(content.data() - m_line.data());
+    const std::string name = lowered(trimmed(content.substr(1, content.size() - 2)));
+    Section section = Day;
+    if (name == "day")
+        section = Day;
+    else if (name == "any")
+        section = Any;
+    else if (name == "night")
+        section = Night;
+    else
+        fail(at, "unknown section '" + std::string(content) + "' (accepted: [day], [any], [night])");
+    if (!m_wardLine)
+        fail(at, "no 'ward:' line before the first section: name the ward, such as 'ward: dock'");
+    m_section = section;
+}
+
+int Parser::chance(std::string_view word, std::size_t at) const
+{
+    const std::string shown = quoted(word);
+    if (word.size() < 2 || word.back() != '%')
+        fail(at, "bad chance " + shown + ": write a chance such as 10%");
+    word.remove_suffix(1);
+    int value = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9')
+            fail(at, "bad chance " + shown + ": write a chance such as 10%");
+        value = value * 10 + (c - '0');
+        if (value > 100)
+            fail(at, "bad chance " + shown + ": a chance is 0% to 100%");
+    }
+    return value;
+}
+
+std::pair<int, int> Parser::range(std::string_view word, std::size_t at) const
+{
+    const std::string shown = quoted(word);
+    const std::size_t dash = word.find('-');
+    const auto number = [&](std::string_view digits) {
+        if (digits.empty())
+            fail(at, "bad range " + shown + ": write a range of levels such as 1-6");
+        int value = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9')
+                fail(at, "bad range " + shown + ": write a range of levels such as 1-6");
+            value = value * 10 + (c - '0');
+            if (value > kMaxLevel)
+                fail(at, "bad range " + shown + ": levels go up to " + std::to_string(kMaxLevel));
+        }
+        return value;
+    };
+    if (dash == std::string_view::npos)
+        fail(at, "bad range " + shown + ": write a range of levels such as 1-6");
+    const int lowest = number(word.substr(0, dash));
+    const int highest = number(word.substr(dash + 1));
+    if (lowest > highest)
+        fail(at, "bad range " + shown + ": the lowest level is above the highest");
+    return {lowest, highest};
+}
+
+// A step other than a secret, from its opening brace to its closing one.
+void Parser::step(std::size_t open, std::size_t close, ParsedRow& row)
+{
+    std::vector<std::pair<std::string_view, std::size_t>> words; // and where each begins
+    for (std::size_t i = open + 1; i < close;) {
+        if (isBlank(m_line[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t from = i;
+        while (i < close && !isBlank(m_line[i]))
+            ++i;
+        words.emplace_back(m_line.substr(from, i - from), from);
+    }
+    const std::string_view whole = m_line.substr(open, close - open + 1);
+    const std::string keyword = words.empty() ? std::string() : lowered(words.front().first);
+    // The step's words after its name: exactly so many, or an error showing the step written well.
+    const auto arguments = [&](std::size_t count, std::string_view needs, std::string_view example) {
+        if (words.size() - 1 == count)
+            return;
+        fail(words.size() - 1 > count ? words[count + 1].second : close,
+             "'" + keyword + "' " +
+                 (count == 0 ? std::string("takes nothing more") : "needs " + std::string(needs)) +
+                 ", as in " + std::string(example));
+    };
+    ParsedStep made;
+    if (keyword == "guild" || keyword == "good" || keyword == "evil") {
+        arguments(0, {}, "{" + keyword + "}");
+        made.kind = keyword == "guild"  ? StepKind::Guild
+                    : keyword == "good" ? StepKind::Good
+                                        : StepKind::Evil;
+    } else if (keyword == "thief") {
+        arguments(2, "a chance and a range of levels", "{thief 10% 1-6}");
+        made.kind = StepKind::Thief;
+        made.a = chance(words[1].first, words[1].second);
+        std::tie(made.b, made.c) = range(words[2].first, words[2].second);
+    } else if (keyword == "level") {
+        arguments(1, "a range of levels", "{level 1-6}");
+        made.kind = StepKind::Level;
+        std::tie(made.a, made.b) = range(words[1].first, words[1].second);
+    } else if (keyword == "dead") {
+        arguments(1, "a chance", "{dead 10%}");
+        made.kind = StepKind::Dead;
+        made.a = chance(words[1].first, words[1].second);
+    } else {
+        fail(open, "unknown step '" + std::string(whole) + "' (accepted: " + std::string(kAcceptedSteps) +
+                       "; write {{ for a brace)");
+    }
+    row.steps.push_back(std::move(made));
+}
+
+void Parser::rowLine()
+{
+    if (++m_rows > kMaxTableRows)
+        fail(0, "more than 10000 rows: a table file may hold no more");
+    ParsedRow row;
+    std::string text;                 // the literal being gathered
+    bool inFirst = true;              // still the row's first text
+    std::vector<std::size_t> secrets; // where each open secret began
+    const auto flush = [&] {
+        if (inFirst) {
+            row.first = std::move(text);
+            inFirst = false;
+        } else if (!text.empty()) {
+            row.steps.push_back({StepKind::Text, std::move(text)});
+        }
+        text.clear();
+    };
+    const std::string_view line = m_line;
+    for (std::size_t i = 0; i < line.size();) {
+        const char c = line[i];
+        const bool doubled = i + 1 < line.size() && line[i + 1] == c;
+        if (c == '{' && doubled) {
+            text += '{';
+            i += 2;
+        } else if (c == '{') {
+            std::size_t word = i + 1;
+            while (word < line.size() && isBlank(line[word]))
+                ++word;
+            const std::string_view after = line.substr(word);
+            if (lowered(after.substr(0, 6)) == "secret" &&
+                (after.size() == 6 || isBlank(after[6]) || after[6] == '}')) {
+                if (after.size() == 6 || after[6] == '}')
+                    fail(i, "'secret' needs its text, as in {secret  (works for the Harbourmaster)}");
+                flush();
+                row.steps.push_back({StepKind::Secret, {}});
+                secrets.push_back(i);
+                i = word + 7; // the one blank after the word belongs to the step
+                continue;
+            }
+            const std::size_t close = line.find('}', i + 1);
+            if (close == std::string_view::npos)
+                fail(i, "unbalanced '{': no '}' closes it on this line (write {{ for a brace)");
+            flush();
+            step(i, close, row);
+            i = close + 1;
+        } else if (c == '}' && doubled) {
+            text += '}';
+            i += 2;
+        } else if (c == '}') {
+            if (secrets.empty())
+                fail(i, "unbalanced '}': no '{' opens it (write }} for a brace)");
+            flush();
+            row.steps.push_back({StepKind::EndSecret, {}});
+            secrets.pop_back();
+            ++i;
+        } else {
+            text += c;
+            ++i;
+        }
+    }
+    if (!secrets.empty())
+        fail(secrets.back(), "unbalanced '{secret': no '}' closes it on this line");
+    flush();
+    m_parsed.sections[*m_section].push_back(std::move(row));
+}
+
+} // namespace
+
+TableError::TableError(std::string file, int line, int column, std::string text)
+    : core::Error(located(line, column, file, text)), m_file(std::move(file)), m_line(line), m_column(column),
+      m_message(std::move(text))
+{
+}
+
+LoadedTable::LoadedTable(Parsed&& parsed, std::string file)
+    : m_ward(parsed.ward), m_wardLine(parsed.wardLine), m_file(std::move(file))
+{
+    // The views into the texts and the spans of steps are made once everything has its place.
+    std::size_t textBytes = 0, stepCount = 0, rowCount = 0;
+    for (const auto& section : parsed.sections) {
+        rowCount += section.size();
+        for (const ParsedRow& row : section) {
+            textBytes += row.first.size();
+            stepCount += row.steps.size();
+            for (const ParsedStep& step : row.steps)
+                textBytes += step.text.size();
+        }
+    }
+    m_texts.reserve(textBytes);
+    m_steps.reserve(stepCount);
+    m_rows.reserve(rowCount);
+    const auto keep = [&](const std::string& text) {
+        const std::size_t from = m_texts.size();
+        m_texts += text;
+        return from;
+    };
+    struct Place {
+        std::size_t first, firstSize, step;
+    };
+    std::vector<Place> places;
+    places.reserve(rowCount);
+    std::vector<std::pair<std::size_t, std::size_t>> stepTexts; // per step: offset, size
+    stepTexts.reserve(stepCount);
+    for (const auto& section : parsed.sections) {
+        for (const ParsedRow& row : section) {
+            places.push_back({keep(row.first), row.first.size(), m_steps.size()});
+            for (const ParsedStep& step : row.steps) {
+                stepTexts.emplace_back(keep(step.text), step.text.size());
+                m_steps.push_back({step.kind, {}, step.a, step.b, step.c});
+            }
+        }
+    }
+    const std::string_view texts = m_texts;
+    for (std::size_t i = 0; i < m_steps.size(); ++i)
+        m_steps[i].text = texts.substr(stepTexts[i].first, stepTexts[i].second);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const std::size_t end = i + 1 < places.size() ? places[i + 1].step : m_steps.size();
+        Row row{texts.substr(places[i].first, places[i].firstSize)};
+        row.held = std::span<const Step>(m_steps).subspan(places[i].step, end - places[i].step);
+        m_rows.push_back(row);
+    }
+    const int day = static_cast<int>(parsed.sections[Day].size());
+    const int any = static_cast<int>(parsed.sections[Any].size());
+    m_table = WardTable{"", day + any, m_rows, day};
+}
+
+std::shared_ptr<const LoadedTable> parseTable(std::string_view text, const std::string& name)
+{
+    Parser parser(text, name);
+    return std::make_shared<const LoadedTable>(parser.parse(), name);
+}
+
+std::shared_ptr<const LoadedTable> readTable(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw TableError(path, 0, 0, "cannot be read (" + std::string(std::strerror(errno)) + ")");
+    // One byte more than a table may have tells a file that is too large, whatever it is.
+    std::string text(kMaxTableBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad())
+        throw TableError(path, 0, 0, "cannot be read (" + std::string(std::strerror(errno)) + ")");
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return parseTable(text, path);
+}
+
+std::string_view wardKey(core::Ward ward)
+{
+    for (const auto& [name, value] : kWardKeys)
+        if (value == ward)
+            return name;
+    return {};
+}
+
+std::string tableFileName(core::Ward ward)
+{
+    return std::string(wardKey(ward)) + ".txt";
+}
+
+namespace {
+
+void appendEscaped(std::string& out, std::string_view text)
+{
+    for (char c : text) {
+        out += c;
+        if (c == '{' || c == '}')
+            out += c;
+    }
+}
+
+void appendChance(std::string& out, int percent)
+{
+    appendNumber(out, percent);
+    out += '%';
+}
+
+void appendRange(std::string& out, int lowest, int highest)
+{
+    appendNumber(out, lowest);
+    out += '-';
+    appendNumber(out, highest);
+}
+
+void appendRow(std::string& out, const Row& row)
+{
+    appendEscaped(out, row.first);
+    for (const Step& step : row.further()) {
+        switch (step.kind) {
+        case StepKind::Text:
+            appendEscaped(out, step.text);
+            break;
+        case StepKind::Guild:
+            out += "{guild}";
+            break;
+        case StepKind::Thief:
+            out += "{thief ";
+            appendChance(out, step.a);
+            out += ' ';
+            appendRange(out, step.b, step.c);
+            out += '}';
+            break;
+        case StepKind::Level:
+            out += "{level ";
+            appendRange(out, step.a, step.b);
+            out += '}';
+            break;
+        case StepKind::Good:
+            out += "{good}";
+            break;
+        case StepKind::Dead:
+            out += "{dead ";
+            appendChance(out, step.a);
+            out += '}';
+            break;
+        case StepKind::Evil:
+            out += "{evil}";
+            break;
+        case StepKind::Secret:
+            out += "{secret ";
+            break;
+        case StepKind::EndSecret:
+            out += '}';
+            break;
+        }
+    }
+    out += '\n';
+}
+
+} // namespace
+
+std::string writeTable(const WardTable& table, core::Ward ward)
+{
+    std::string out = "# Street scenes for ";
+    out += wardPhrase(ward);
+    out += ": the program's own table.\n"
+           "# Rows under [day] come up by day only, under [any] at any hour, under [night] by\n"
+           "# night only. {guild}, {thief P% L-H}, {level L-H}, {good}, {dead P%} and {evil} roll\n"
+           "# a detail; {secret TEXT} is left out of the players' copy; {{ and }} are braces.\n"
+           "ward: ";
+    out += wardKey(ward);
+    out += '\n';
+    const struct {
+        std::string_view title;
+        int from, to; // row numbers
+    } sections[] = {{"[day]", 1, table.nightShift},
+                    {"[any]", table.nightShift + 1, table.dieSize},
+                    {"[night]", table.dieSize + 1, table.rowCount()}};
+    for (const auto& section : sections) {
+        out += '\n';
+        out += section.title;
+        out += '\n';
+        for (int number = section.from; number <= section.to; ++number)
+            appendRow(out, table.at(number));
+    }
+    return out;
+}
+
+} // namespace streetscene

@@ -1,0 +1,221 @@
+// Street tables of the game master's own in the window: loaded from the pane's menu for the
+// session, all or nothing, back to the built-in ones on request; a line rolled again comes
+// from the table that made it; the players' copy leaves the table's secrets out.
+
+#include "app/Application.h"
+#include "app/LineOrigin.h"
+#include "app/PaneEdit.h"
+#include "app/PlayersCopy.h"
+#include "app/RollAgain.h"
+#include "app/Unit1.h"
+#include "app/Unit4.h"
+#include "app/core/Dice.h"
+#include "streetscene/StreetTables.h"
+#include "streetscene/WardTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+namespace {
+
+class StreetTablesInTheWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app.createForms();
+        form = app.Form1();
+        form->show();
+        pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
+        ASSERT_NE(pane, nullptr);
+        ASSERT_TRUE(folder.isValid());
+        QApplication::setActiveWindow(form); // the shortcuts are the window's
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        pane->setFocus();
+        // Street scenes in the Dock Ward on a summer morning are never deserted.
+        app.frmConfig()->findChild<QRadioButton*>(QStringLiteral("rbSSDock"))->setChecked(true);
+        app.frmConfig()->findChild<QRadioButton*>(QStringLiteral("RBSSSummer"))->setChecked(true);
+    }
+
+    QString file(const QString& name, const QByteArray& text)
+    {
+        QFile out(folder.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        return out.fileName();
+    }
+
+    // Ctrl+O with these names typed into the dialog; the text of the error box, if one came.
+    QString loadByKeys(const QStringList& names)
+    {
+        QString error;
+        bool asked = false;
+        // Looks now and then: the dialog, and then the error box, run loops of their own.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                error = box->text().remove(QChar(0x200b)); // the breaks the box allows in long words
+                box->accept();
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !asked) {
+                asked = true;
+                EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+                dialog->setDirectory(folder.path());
+                QString typed;
+                for (const QString& name : names)
+                    typed += u'"' + name + QStringLiteral("\" ");
+                // Typed into the name box, several names in quotes, as a user gives them.
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                name->setText(typed.trimmed());
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        });
+        answer.start(20);
+        QApplication::setActiveWindow(form); // as it is again once an error box has gone
+        QTest::keyClick(pane, Qt::Key_O, Qt::ControlModifier);
+        EXPECT_TRUE(asked) << "Ctrl+O opened no file dialog";
+        return error;
+    }
+
+    // The texts of the scene elements in the pane.
+    std::set<std::string> elements()
+    {
+        std::set<std::string> texts;
+        for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
+            const auto origin = originOf(block);
+            if (origin && origin->role == core::LineRole::SceneElement)
+                texts.insert(block.text().toStdString());
+        }
+        return texts;
+    }
+
+    QTextBlock firstElement()
+    {
+        for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
+            const auto origin = originOf(block);
+            if (origin && origin->role == core::LineRole::SceneElement)
+                return block;
+        }
+        ADD_FAILURE() << "no scene element";
+        return {};
+    }
+
+    void streetScene()
+    {
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
+    }
+
+    Application app;
+    TForm1* form = nullptr;
+    PaneEdit* pane = nullptr;
+    QTemporaryDir folder;
+};
+
+TEST_F(StreetTablesInTheWindow, TheStreetTablesSubmenuComesAfterThePlayersCopyWithItsTwoEntries)
+{
+    const std::unique_ptr<QMenu> menu(pane->createMenu(pane->textCursor()));
+    QStringList submenus;
+    QMenu* tables = nullptr;
+    for (QAction* action : menu->actions()) {
+        if (action->menu()) {
+            submenus << action->text();
+            if (action->text() == u"Street Tables")
+                tables = action->menu();
+        }
+    }
+    EXPECT_EQ(submenus, (QStringList{"Lists", "Players' Copy", "Street Tables"}));
+    ASSERT_NE(tables, nullptr);
+    ASSERT_EQ(tables->actions().size(), 2);
+    EXPECT_EQ(tables->actions()[0], form->loadTablesAction());
+    EXPECT_EQ(tables->actions()[0]->text(), "Load Street Tables...");
+    EXPECT_EQ(tables->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(tables->actions()[1]->text(), "Use Built-in Tables");
+    EXPECT_FALSE(tables->actions()[1]->isEnabled()) << "offered while the built-in tables are in use";
+}
+
+TEST_F(StreetTablesInTheWindow, ALoadedTableRollsItsRowsUntilTheBuiltInOnesAreChosenAgain)
+{
+    streetScene();
+    const std::set<std::string> builtIn = elements();
+    EXPECT_GT(builtIn.size(), 3u);
+
+    const QString dock =
+        file(QStringLiteral("dock.txt"), "# mine\nward: dock\n[day]\nMy smuggler\n[any]\nMy sailor\n");
+    const QString sea = file(QStringLiteral("sea.txt"), "ward: sea\n[any]\nMy gull\n");
+    EXPECT_EQ(loadByKeys({QStringLiteral("dock.txt"), QStringLiteral("sea.txt")}).toStdString(), "");
+    ASSERT_TRUE(form->streetTables().loaded(core::Ward::Dock));
+    EXPECT_EQ(form->streetTables().loaded(core::Ward::Dock)->file(), dock.toStdString());
+    EXPECT_EQ(form->streetTables().loaded(core::Ward::Sea)->file(), sea.toStdString());
+    EXPECT_TRUE(form->builtInTablesAction()->isEnabled());
+    // Loading rolls nothing: the list in the pane stays as it was.
+    EXPECT_EQ(elements(), builtIn);
+
+    streetScene();
+    EXPECT_EQ(elements(), (std::set<std::string>{"My smuggler", "My sailor"}));
+
+    form->builtInTablesAction()->trigger();
+    EXPECT_FALSE(form->streetTables().anyLoaded());
+    EXPECT_FALSE(form->builtInTablesAction()->isEnabled());
+    streetScene();
+    const std::set<std::string> again = elements();
+    EXPECT_FALSE(again.contains("My smuggler"));
+    EXPECT_FALSE(again.contains("My sailor"));
+}
+
+TEST_F(StreetTablesInTheWindow, AFaultInAnyChosenFileIsReportedWithItsPlaceAndNothingIsLoaded)
+{
+    file(QStringLiteral("sea.txt"), "ward: sea\n[any]\nMy gull\n");
+    const QString bad = file(QStringLiteral("dock.txt"), "ward: dock\n[any]\nBeggar{thief 10% 1-6\n");
+    const QString error = loadByKeys({QStringLiteral("sea.txt"), QStringLiteral("dock.txt")});
+    EXPECT_EQ(error.toStdString(),
+              bad.toStdString() +
+                  ":3:7: unbalanced '{': no '}' closes it on this line (write {{ for a brace)");
+    EXPECT_FALSE(form->streetTables().anyLoaded()) << "the good file was loaded";
+    EXPECT_FALSE(form->builtInTablesAction()->isEnabled());
+
+    // With tables loaded before, a refused load keeps them.
+    EXPECT_EQ(loadByKeys({QStringLiteral("sea.txt")}).toStdString(), "");
+    const auto sea = form->streetTables().loaded(core::Ward::Sea);
+    file(QStringLiteral("sea2.txt"), "ward: sea\n[any]\nOther gull\n");
+    EXPECT_NE(loadByKeys({QStringLiteral("sea2.txt"), QStringLiteral("dock.txt")}).toStdString(), "");
+    EXPECT_EQ(form->streetTables().loaded(core::Ward::Sea), sea);
+    EXPECT_TRUE(form->builtInTablesAction()->isEnabled());
+}
+
+TEST_F(StreetTablesInTheWindow, ALineRolledAgainComesFromTheTableThatMadeIt)
+{
+    file(QStringLiteral("dock.txt"), "ward: dock\n[any]\nOnly mine{secret  (a smuggler)}\n");
+    ASSERT_EQ(loadByKeys({QStringLiteral("dock.txt")}).toStdString(), "");
+    streetScene();
+    // Other tables come in or go; the list keeps the one it was rolled from.
+    form->builtInTablesAction()->trigger();
+    core::SeededDice dice(8);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(rollLineAgain(*pane, firstElement(), dice));
+        EXPECT_EQ(firstElement().text().toStdString(), "Only mine (a smuggler)");
+        ASSERT_TRUE(rollSceneAgain(*pane, firstElement(), dice));
+        EXPECT_EQ(elements(), std::set<std::string>{"Only mine (a smuggler)"});
+    }
+    // The players' copy of the pane leaves the table's secret out.
+    const auto copy = playersCopy(*pane->document());
+    EXPECT_FALSE(copy->toPlainText().contains("smuggler"));
+    EXPECT_TRUE(copy->toPlainText().contains("Only mine\n"));
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// vellmarch-roll's street tables: the built-in tables exported and given back with --table roll
+// the same lists byte for byte; --check reports faults by file, line and column; a bad table
+// writes no list at all.
+
+#include "roll/Roll.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace roll {
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Result rollWith(const std::vector<std::string>& arguments)
+{
+    StringSink out, err;
+    const int status = rollMain(arguments, out, err);
+    return {status, out.text(), err.text()};
+}
+
+class Tables : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("vellmarch-roll-tables-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string file(const std::string& name, std::string_view text) const
+    {
+        std::filesystem::create_directories(folder);
+        const auto path = folder / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(Tables, ExportedTablesGivenBackRollTheBuiltInListsByteForByte)
+{
+    const std::string exported = (folder / "my tables").string(); // made, with the folder above it
+    const Result made = rollWith({"tables", "--export", exported});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const char* wards[] = {"north", "sea", "dock", "trades", "southern", "castle", "dead"};
+    std::string listed;
+    for (const char* ward : wards)
+        listed += exported + "/" + ward + ".txt\n";
+    EXPECT_EQ(made.out, listed);
+
+    int compared = 0;
+    for (const char* ward : wards) {
+        for (const char* time : {"morning", "midday", "evening", "night", "witching"}) {
+            for (const char* season : {"winter", "spring", "summer", "autumn"}) {
+                for (const bool addOne : {false, true}) {
+                    for (const char* seed : {"1", "4242", "18446744073709551615"}) {
+                        std::vector<std::string> arguments = {"scenes", "--ward",   ward,   "--time",
+                                                              time,     "--season", season, "--seed",
+                                                              seed,     "--count",  "8"};
+                        if (addOne)
+                            arguments.push_back("--add-one");
+                        const Result builtIn = rollWith(arguments);
+                        arguments.push_back("--table=" + exported + "/" + ward + ".txt");
+                        const Result loaded = rollWith(arguments);
+                        ASSERT_EQ(loaded.status, 0) << loaded.err;
+                        ASSERT_EQ(loaded.out, builtIn.out)
+                            << ward << " " << time << " " << season << " " << addOne << " seed " << seed;
+                        ++compared;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 7 * 5 * 4 * 2 * 3);
+    // The secret part travels too: the Dock Ward's young couple.
+    std::ifstream in(exported + "/dock.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(
+        text.str().find("Young couple oblivious to the world{secret  (Thief level {level 1-4} and Thief "
+                        "level {level 1-3})}\n"),
+        std::string::npos);
+}
+
+TEST_F(Tables, ATableOfOnesOwnTakesItsWardsPlaceOnly)
+{
+    const std::string dock = file("mine.txt", "ward: dock\n[any]\nMy own smuggler\n");
+    const Result docks = rollWith({"scenes", "--ward", "dock", "--seed", "3", "--table", dock});
+    ASSERT_EQ(docks.status, 0) << docks.err;
+    std::istringstream lines(docks.out);
+    std::string line;
+    int elements = 0;
+    for (int n = 0; std::getline(lines, line); ++n) {
+        if (n < 3 || line.empty() || line.starts_with("Scene: ") || line == "The streets are deserted")
+            continue;
+        EXPECT_EQ(line, "My own smuggler");
+        ++elements;
+    }
+    EXPECT_GT(elements, 5);
+    // Another ward keeps its own table.
+    EXPECT_EQ(rollWith({"scenes", "--ward", "sea", "--seed", "3", "--table", dock}).out,
+              rollWith({"scenes", "--ward", "sea", "--seed", "3"}).out);
+}
+
+TEST_F(Tables, ABadTableWritesNoListAndSaysWhereItIsWrong)
+{
+    const std::string bad = file("bad.txt", "ward: dock\n[day]\nBeggar{thief 10% 6-1}\n");
+    const std::string good = file("dock.txt", "ward: dock\n[any]\nSmuggler\n");
+    const std::string output = file("list.txt", "the old list\n");
+    const Result refused = rollWith({"scenes", "--seed", "1", "--table", bad, "--output", output});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err,
+              "vellmarch-roll: " + bad + ":3:18: bad range '6-1': the lowest level is above the highest.\n");
+    std::ifstream in(output);
+    std::string kept;
+    std::getline(in, kept);
+    EXPECT_EQ(kept, "the old list");
+
+    const Result twice = rollWith({"scenes", "--seed", "1", "--table", good, "--table", good});
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_EQ(twice.err, "vellmarch-roll: " + good + ":1:1: a second table for 'ward: dock' (the first is " +
+                             good + ")\n");
+    // Without a seed, too, the fault is all that is said: no seed of a list never rolled.
+    const Result missing = rollWith({"scenes", "--table", (folder / "none.txt").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err.find("seed:"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
+}
+
+TEST_F(Tables, CheckReportsEveryFilesFirstFaultAndCountsTheRowsOfTheGoodOnes)
+{
+    const std::string good =
+        file("dock.txt", "ward: dock\n[day]\nPorter\n[any]\nBeggar{thief 10% 1-6}\nSmuggler\n"
+                         "[night]\nLamplighter\n");
+    const std::string bad = file("bad.txt", "ward: dock\n[any]\nBrace } alone\n");
+    const std::string latin1 = file("latin1.txt", "ward: sea\n[any]\nCaf\xE9\n");
+    const Result all = rollWith({"tables", "--check", good, bad, latin1});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_EQ(all.out, good + ": ward dock, 1 rows by day only, 2 at any hour, 1 by night only\n");
+    EXPECT_EQ(all.err, bad + ":3:7: unbalanced '}': no '{' opens it (write }} for a brace)\n" + latin1 +
+                           ":3:4: not UTF-8 text (byte 0xE9): save the file as UTF-8\n");
+    EXPECT_EQ(rollWith({"tables", "--check", good}).status, 0);
+}
+
+TEST_F(Tables, CommandLinesTheTablesCommandCannotUnderstand)
+{
+    const std::string notAFolder = file("plain.txt", "x");
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"tables"}, 2, "vellmarch-roll: tables needs --export DIR or --check FILE...\n"},
+        {{"tables", "--export"}, 2, "vellmarch-roll: option '--export' needs a folder\n"},
+        {{"tables", "--check"}, 2, "vellmarch-roll: option '--check' needs at least one file\n"},
+        {{"tables", "--export", "a", "--check", "b"},
+         2,
+         "vellmarch-roll: tables takes one of --export DIR and --check FILE...\n"},
+        {{"tables", "--sort"},
+         2,
+         "vellmarch-roll: unknown option '--sort' for tables (accepted: --export DIR, --check FILE...)\n"},
+        {{"pockets", "--table", "dock.txt"},
+         2,
+         "vellmarch-roll: option '--table' is not for pockets (accepted: --ward, --count, --seed, --format, "
+         "--players, --output, --help, --version)\n"},
+        {{"scenes", "--table="}, 2, "vellmarch-roll: option '--table' needs a file name\n"},
+        {{"tables", "--export", notAFolder + "/inside"},
+         1,
+         "vellmarch-roll: Cannot create folder " + notAFolder + "/inside (Not a directory)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        const Result result = rollWith(c.arguments);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.err, c.message);
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+} // namespace
+} // namespace roll
