@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenu>
+#include <QMimeData>
 
 #include <memory>
 
@@ -46,11 +47,27 @@ void PaneEdit::inputMethodEvent(QInputMethodEvent* event)
     QTextEdit::inputMethodEvent(event);
 }
 
+QMimeData* PaneEdit::createMimeDataFromSelection() const
+{
+    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    const QByteArray secrets = secretsOfSelection(textCursor());
+    if (data && !secrets.isEmpty())
+        data->setData(QString::fromLatin1(kSecretsMimeType), secrets);
+    return data;
+}
+
 void PaneEdit::insertFromMimeData(const QMimeData* source)
 {
-    // Pasted and dropped text, too.
-    const PublicInput input(*document());
-    QTextEdit::insertFromMimeData(source);
+    // Pasted and dropped text is public too, but for the secrets of a copy from the list itself.
+    const int at = textCursor().selectionStart();
+    const int before = document()->characterCount() - (textCursor().selectionEnd() - at);
+    {
+        const PublicInput input(*document());
+        QTextEdit::insertFromMimeData(source);
+    }
+    const QByteArray secrets = source ? source->data(QString::fromLatin1(kSecretsMimeType)) : QByteArray();
+    if (!secrets.isEmpty())
+        markSecretsAgain(*document(), at, document()->characterCount() - before, secrets);
 }
 
 void PaneEdit::mousePressEvent(QMouseEvent* event)

@@ -33,6 +33,51 @@ void insertWithSecrets(QTextCursor& cursor, std::string_view text, core::Secrets
     insert(text.substr(from), format);
 }
 
+QByteArray secretsOfSelection(const QTextCursor& selection)
+{
+    QByteArray stretches;
+    const int start = selection.selectionStart(), end = selection.selectionEnd();
+    const QTextDocument& document = *selection.document();
+    for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(fragment.position(), start);
+            const int to = std::min(fragment.position() + fragment.length(), end);
+            if (from >= to || !isSecret(fragment.charFormat()))
+                continue;
+            if (!stretches.isEmpty())
+                stretches += ',';
+            stretches += QByteArray::number(from - start) + '-' + QByteArray::number(to - start);
+        }
+    }
+    return stretches;
+}
+
+void markSecretsAgain(QTextDocument& document, int position, int length, const QByteArray& stretches)
+{
+    QTextCursor cursor(&document);
+    bool joined = false;
+    for (const QByteArray& stretch : stretches.split(',')) {
+        const QList<QByteArray> ends = stretch.split('-');
+        bool fromOk = false, toOk = false;
+        const int from = ends.value(0).toInt(&fromOk), to = ends.value(1).toInt(&toOk);
+        if (ends.size() != 2 || !fromOk || !toOk || from < 0 || to <= from || to > length)
+            continue;
+        if (!joined) {
+            cursor.joinPreviousEditBlock();
+            joined = true;
+        }
+        cursor.setPosition(position + from);
+        cursor.setPosition(position + to, QTextCursor::KeepAnchor);
+        QTextCharFormat mark;
+        mark.setProperty(kSecretProperty, true);
+        cursor.mergeCharFormat(mark);
+    }
+    if (joined)
+        cursor.endEditBlock();
+}
+
 PublicInput::PublicInput(QTextDocument& document) : m_document(document)
 {
     m_watch =

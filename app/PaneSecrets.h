@@ -35,6 +35,17 @@ QTextCharFormat secretFormat(QTextCharFormat format);
 void insertWithSecrets(QTextCursor& cursor, std::string_view text, core::Secrets secrets,
                        const QTextCharFormat& format);
 
+// The pane's own copies carry where their secrets stand, so that a secret cut or dragged from
+// one place of the list to another stays secret; text from anywhere else comes in public.
+inline constexpr const char* kSecretsMimeType = "application/x-vellmarch-secrets";
+
+// The secret stretches of the selection, as offsets into its plain text ("3-8,12-20").
+QByteArray secretsOfSelection(const QTextCursor& selection);
+
+// Marks the stretches secret again in text of this length inserted at the position, as a part
+// of the edit step that inserted it; stretches past the text are left alone.
+void markSecretsAgain(QTextDocument& document, int position, int length, const QByteArray& stretches);
+
 // While one lives, the user's input into a document is watched; at its end what came in is
 // made public, as a part of the edit step that brought it (one undo takes both back).
 class PublicInput {

@@ -199,6 +199,40 @@ TEST_F(Secrets, AnEditedSecretStaysSecretAndUndoBringsItBackSecret)
     EXPECT_EQ(playersText(*edit.document()), before);
 }
 
+TEST_F(Secrets, ASecretCutAndPastedElsewhereInTheListStaysSecret)
+{
+    const QTextBlock beggar = lineWithSecret(" (Thief level");
+    const QString line = beggar.text();
+    const core::Span span = secretsOf(beggar).front();
+    const QString secret = line.mid(qsizetype(span.begin), qsizetype(span.end - span.begin));
+    // The line's last word and its secret cut, and pasted at the end of the first heading.
+    QTextCursor cut(edit.document());
+    cut.setPosition(beggar.position() + int(span.begin) - 3);
+    cut.setPosition(beggar.position() + int(span.end), QTextCursor::KeepAnchor);
+    edit.setTextCursor(cut);
+    edit.cut();
+    const QTextBlock heading = edit.document()->begin();
+    putCursor(heading.position() + heading.length() - 1);
+    edit.paste();
+
+    EXPECT_TRUE(edit.document()->begin().text().endsWith(line.mid(qsizetype(span.begin) - 3, 3) + secret));
+    const QStringList players = playersText(*edit.document()).split(u'\n');
+    EXPECT_EQ(players.value(0), heading.text().left(heading.text().size() - secret.size()));
+    EXPECT_EQ(players.value(beggar.blockNumber()), line.left(qsizetype(span.begin) - 3));
+    EXPECT_FALSE(playersText(*edit.document()).contains(secret));
+
+    // The same words from another program come in as the user's own.
+    const QString headingText = heading.text();
+    QApplication::clipboard()->setText(secret);
+    edit.paste();
+    EXPECT_TRUE(playersText(*edit.document()).split(u'\n').value(0).endsWith(secret));
+    // Each paste, its marks with it, is one step of undo.
+    edit.undo();
+    edit.undo();
+    EXPECT_EQ(edit.document()->begin().text().toStdString(),
+              headingText.left(headingText.size() - secret.size() - 3).toStdString());
+}
+
 TEST_F(Secrets, RollingALineAgainMarksTheNewLinesSecrets)
 {
     // Rolled again until a thief comes up: the new line's secret is marked as the run's are.
