@@ -253,16 +253,21 @@ void TForm1::PrintPlayersCopy()
 
 void TForm1::SavePlayersCopy()
 {
-    QFileDialog* dialog = SaveDialog1();
     // Offered beside the game master's copy, under its name marked for the players.
     const QString suggested = !m_lastSaveName.isEmpty()      ? playersName(m_lastSaveName)
                               : !m_lastPlayersName.isEmpty() ? m_lastPlayersName
                                                              : playersName(QStringLiteral("List.rtf"));
-    dialog->selectFile(suggested);
+    saveThroughDialog(suggested, m_lastPlayersName, Copy::Players);
+}
+
+void TForm1::saveThroughDialog(const QString& offered, QString& chosen, Copy copy)
+{
+    QFileDialog* dialog = SaveDialog1();
+    dialog->selectFile(offered);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
-    m_lastPlayersName = dialog->selectedFiles().constFirst();
-    guarded([&] { saveRtf(*ui->RichEdit1->document(), completedRtfName(m_lastPlayersName), Copy::Players); });
+    chosen = dialog->selectedFiles().constFirst();
+    guarded([&] { saveRtf(*ui->RichEdit1->document(), completedRtfName(chosen), copy); });
 }
 
 void TForm1::LoadStreetTables()
@@ -361,12 +366,7 @@ void TForm1::Button10Click()
 
 void TForm1::Button5Click()
 {
-    QFileDialog* dialog = SaveDialog1();
-    dialog->selectFile(m_lastSaveName);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return;
-    m_lastSaveName = dialog->selectedFiles().constFirst();
-    guarded([&] { saveRtf(*ui->RichEdit1->document(), completedRtfName(m_lastSaveName)); });
+    saveThroughDialog(m_lastSaveName, m_lastSaveName, Copy::GameMaster);
 }
 
 void TForm1::Button6Click()

@@ -7,6 +7,7 @@
 // run or a command and report an error, nothing more.
 
 #include "app/PaneDocument.h"
+#include "app/PaneSecrets.h"
 #include "app/core/Settings.h"
 
 #include <QMainWindow>
@@ -101,6 +102,10 @@ private:
     void addListEntries(QMenu& menu);
     QAction* addCommand(const QString& text, const char* name, const QKeySequence& keys,
                         void (TForm1::*handler)());
+
+    // The save dialog offering a name, then the pane, or its players' copy, saved under the
+    // name chosen, which is kept in chosen.
+    void saveThroughDialog(const QString& offered, QString& chosen, Copy copy);
 
     // Runs a handler's body; an error ends it with the standard error report, and what was
     // written before the error stays in the pane.

@@ -20,21 +20,14 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include "MainWindow.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class History : public ::testing::Test {
+class History : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        app.createForms();
-        form = app.Form1();
-        form->show();
-        pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
-        ASSERT_NE(pane, nullptr);
-    }
-
     void click(const char* button)
     {
         QTest::mouseClick(form->findChild<QPushButton*>(button), Qt::LeftButton);
@@ -58,9 +51,6 @@ protected:
         click("Button6");
     }
 
-    Application app;
-    TForm1* form = nullptr;
-    PaneEdit* pane = nullptr;
     QTemporaryDir folder;
 };
 

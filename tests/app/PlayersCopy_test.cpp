@@ -23,6 +23,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "MainWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -318,19 +320,7 @@ TEST(PlayersCopyOf, AListWithoutSecretsIsTheGameMastersCopy)
     EXPECT_EQ(paneLines(*playersCopy(*edit.document())), paneLines(*edit.document()));
 }
 
-class PlayersCommands : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        app.createForms();
-        form = app.Form1();
-        form->show();
-        pane = form->findChild<PaneEdit*>("RichEdit1");
-    }
-    Application app;
-    TForm1* form = nullptr;
-    PaneEdit* pane = nullptr;
-};
+using PlayersCommands = MainWindowTest;
 
 TEST_F(PlayersCommands, TheMenuOffersThemInASubmenuOfTheirOwnWithTheirShortcuts)
 {

@@ -19,6 +19,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "MainWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,17 +60,8 @@ core::Settings desertedScenes()
     return settings;
 }
 
-class RollAgain : public ::testing::Test {
+class RollAgain : public MainWindowTest {
 public:
-    void SetUp() override
-    {
-        app.createForms();
-        form = app.Form1();
-        form->show();
-        pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
-        ASSERT_NE(pane, nullptr);
-    }
-
     void generate(void (*run)(core::OutputDocument&, const core::Settings&, core::Dice&),
                   const core::Settings& settings, std::uint64_t seed = 5)
     {
@@ -136,10 +129,6 @@ public:
             << "Qt's own edit entries are not all there";
         return entries;
     }
-
-    Application app;
-    TForm1* form = nullptr;
-    PaneEdit* pane = nullptr;
 };
 
 TEST_F(RollAgain, TheMenuOffersWhatAppliesToTheLineUnderThePointer)

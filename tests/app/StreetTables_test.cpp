@@ -27,6 +27,8 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include "MainWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,15 +36,13 @@
 
 namespace {
 
-class StreetTablesInTheWindow : public ::testing::Test {
+class StreetTablesInTheWindow : public MainWindowTest {
 protected:
     void SetUp() override
     {
-        app.createForms();
-        form = app.Form1();
-        form->show();
-        pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
-        ASSERT_NE(pane, nullptr);
+        MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(folder.isValid());
         QApplication::setActiveWindow(form); // the shortcuts are the window's
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
@@ -121,9 +121,6 @@ protected:
         QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
     }
 
-    Application app;
-    TForm1* form = nullptr;
-    PaneEdit* pane = nullptr;
     QTemporaryDir folder;
 };
 

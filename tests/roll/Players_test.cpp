@@ -127,7 +127,8 @@ TEST(PlayersCopy, EveryFormatIsTheListWithExactlyItsSecretsLeftOut)
 TEST(PlayersCopy, AListWithoutSecretsIsTheGameMastersCopy)
 {
     for (const char* format : {"text", "markdown", "rtf", "json"}) {
-        const std::vector<std::string> pockets = {"pockets", "--ward", "sea", "--seed", "9", "--format", format};
+        const std::vector<std::string> pockets = {"pockets", "--ward",   "sea", "--seed",
+                                                  "9",       "--format", format};
         std::vector<std::string> players = pockets;
         players.push_back("--players");
         std::string expected = rolled(pockets);
@@ -184,9 +185,9 @@ TEST(Json, EscapesAndCountsCharactersNotBytes)
     // inside a character.
     StringSink sink;
     JsonDocument document(sink, JsonDocument::Head{"scenes", 1, {}, false, true}, false);
-    const std::string start = "\"Qu\xC3\xA9";             // "Qué
+    const std::string start = "\"Qu\xC3\xA9";                   // "Qué
     const std::string rest = "\\\t\x01 z\xE2\x82\xAC (secret)"; // \ TAB ^A z€ (secret)
-    document.appendText(start.substr(0, start.size() - 1));   // cut inside the é
+    document.appendText(start.substr(0, start.size() - 1));     // cut inside the é
     document.appendLine(start.substr(start.size() - 1) + rest,
                         std::vector<core::Span>{{1 + rest.find(" (secret)"), 1 + rest.size()}});
     document.appendLine("\xFF"); // not UTF-8 at all
@@ -222,9 +223,9 @@ TEST(Json, JqCutsTheSpansOutToTheSameTextAsThePlayersCopy)
         for (const std::string& word : fixture.arguments)
             arguments += " " + word;
         const std::string program = std::string(VELLMARCH_ROLL_PROGRAM) + arguments;
-        const std::string cut = output(
-            program + " --format json | jq -r '.lines[] | .text as $t | "
-                      "reduce (.secrets | reverse | .[]) as $s ($t; .[:$s.begin] + .[$s.end:])'");
+        const std::string cut =
+            output(program + " --format json | jq -r '.lines[] | .text as $t | "
+                             "reduce (.secrets | reverse | .[]) as $s ($t; .[:$s.begin] + .[$s.end:])'");
         EXPECT_EQ(cut, output(program + " --players")) << fixture.ward;
     }
 }

@@ -5,6 +5,8 @@
 #include "roll/StreamDocuments.h"
 #include "streetscene/StreetSceneRun.h"
 
+#include "RollWith.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,19 +25,6 @@
 
 namespace roll {
 namespace {
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result rollWith(std::vector<std::string> arguments)
-{
-    StringSink out, err;
-    const int status = rollMain(arguments, out, err);
-    return {status, out.text(), err.text()};
-}
 
 std::string readFile(const std::filesystem::path& path)
 {
@@ -540,8 +529,9 @@ private:
 
 TEST(Roll, TheLargestCountStreamsFromTheStart)
 {
-    for (auto [list, format] : {std::pair{List::Pockets, Format::Text}, std::pair{List::Scenes, Format::Text},
-                                std::pair{List::Pockets, Format::Json}, std::pair{List::Scenes, Format::Json}}) {
+    for (auto [list, format] :
+         {std::pair{List::Pockets, Format::Text}, std::pair{List::Scenes, Format::Text},
+          std::pair{List::Pockets, Format::Json}, std::pair{List::Scenes, Format::Json}}) {
         Options options;
         options.list = list;
         options.format = format;

@@ -4,6 +4,8 @@
 
 #include "roll/Roll.h"
 
+#include "RollWith.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,19 +15,6 @@
 
 namespace roll {
 namespace {
-
-struct Result {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-Result rollWith(const std::vector<std::string>& arguments)
-{
-    StringSink out, err;
-    const int status = rollMain(arguments, out, err);
-    return {status, out.text(), err.text()};
-}
 
 class Tables : public ::testing::Test {
 protected:
