@@ -1,8 +1,14 @@
 #include "app/PaneSecrets.h"
 
+#include <QBuffer>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextDocumentWriter>
+
+#include <optional>
 
 QTextCharFormat secretFormat(QTextCharFormat format)
 {
@@ -52,6 +58,90 @@ QByteArray secretsOfSelection(const QTextCursor& selection)
         }
     }
     return stretches;
+}
+
+namespace {
+
+const QString kPlain = QStringLiteral("text/plain");
+const QString kHtml = QStringLiteral("text/html");
+const QString kOpenDocument = QStringLiteral("application/vnd.oasis.opendocument.text");
+
+// The last copy the pane made in this process: the copied text and its secrets' stretches.
+struct LastOwnCopy {
+    QTextDocumentFragment fragment;
+    QByteArray secrets;
+    mutable std::optional<QString> text; // made on the first paste that asks
+};
+LastOwnCopy& lastOwnCopy()
+{
+    static LastOwnCopy last;
+    return last;
+}
+
+class PaneMimeData final : public QMimeData {
+public:
+    PaneMimeData(QTextDocumentFragment fragment, QByteArray secrets)
+        : m_fragment(std::move(fragment)), m_secrets(std::move(secrets))
+    {
+    }
+
+    QStringList formats() const override
+    {
+        QStringList formats{kPlain, kHtml};
+        if (QTextDocumentWriter::supportedDocumentFormats().contains("ODF"))
+            formats << kOpenDocument;
+        if (!m_secrets.isEmpty())
+            formats << QString::fromLatin1(kSecretsMimeType);
+        return formats;
+    }
+    bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        if (mimeType == kPlain)
+            return type.id() == QMetaType::QByteArray ? QVariant(m_fragment.toPlainText().toUtf8())
+                                                      : QVariant(m_fragment.toPlainText());
+        if (mimeType == kHtml)
+            return type.id() == QMetaType::QByteArray ? QVariant(m_fragment.toHtml().toUtf8())
+                                                      : QVariant(m_fragment.toHtml());
+        if (mimeType == kOpenDocument && formats().contains(kOpenDocument)) {
+            QBuffer buffer;
+            QTextDocumentWriter writer(&buffer, "ODF");
+            writer.write(m_fragment);
+            return buffer.data();
+        }
+        if (mimeType == QLatin1String(kSecretsMimeType) && !m_secrets.isEmpty())
+            return m_secrets;
+        return QVariant();
+    }
+
+private:
+    QTextDocumentFragment m_fragment;
+    QByteArray m_secrets;
+};
+
+} // namespace
+
+QMimeData* ownCopy(const QTextCursor& selection)
+{
+    const QTextDocumentFragment fragment(selection);
+    const QByteArray secrets = secretsOfSelection(selection);
+    lastOwnCopy() = LastOwnCopy{fragment, secrets, std::nullopt};
+    return new PaneMimeData(fragment, secrets);
+}
+
+QByteArray secretsOfPasted(const QMimeData& source)
+{
+    const QString format = QString::fromLatin1(kSecretsMimeType);
+    if (source.hasFormat(format))
+        return source.data(format);
+    const LastOwnCopy& last = lastOwnCopy();
+    if (last.secrets.isEmpty() || !source.hasText())
+        return {};
+    if (!last.text)
+        last.text = last.fragment.toPlainText();
+    return source.text() == *last.text ? last.secrets : QByteArray();
 }
 
 void markSecretsAgain(QTextDocument& document, int position, int length, const QByteArray& stretches)

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class QMimeData;
 class QTextCursor;
 class QTextDocument;
 
@@ -38,6 +39,17 @@ void insertWithSecrets(QTextCursor& cursor, std::string_view text, core::Secrets
 // The pane's own copies carry where their secrets stand, so that a secret cut or dragged from
 // one place of the list to another stays secret; text from anywhere else comes in public.
 inline constexpr const char* kSecretsMimeType = "application/x-vellmarch-secrets";
+
+// A copy of the selection for the clipboard or a drag: plain text, HTML and (where Qt writes
+// it) OpenDocument text, made when asked for, as Qt's own; and where its secrets stand, among
+// the formats offered to other programs, so that it stays with the copy whoever holds it. The
+// process also remembers it as its last own copy (see secretsOfOwnCopy).
+QMimeData* ownCopy(const QTextCursor& selection);
+
+// Where the secrets stand in text pasted or dropped: as the data says, or, where it no longer
+// says (a desktop's clipboard manager keeps the plain text of what it takes over, and often
+// nothing else), as they stood in the process's last own copy, if the text is exactly that.
+QByteArray secretsOfPasted(const QMimeData& source);
 
 // The secret stretches of the selection, as offsets into its plain text ("3-8,12-20").
 QByteArray secretsOfSelection(const QTextCursor& selection);
