@@ -33,6 +33,18 @@ void PaneEdit::keyPressEvent(QKeyEvent* event)
             QTextEdit::keyPressEvent(event);
             return;
         }
+        // Typing goes in as the user's from its first character, so that what is typed on in
+        // a row stays one step of undo; PublicInput sees to what comes in otherwise.
+        const QString text = event->text();
+        if (!text.isEmpty() && (text.front().isPrint() || text.front() == u'\r') &&
+            !textCursor().hasSelection()) {
+            QTextCharFormat format = currentCharFormat();
+            if (isSecret(format) || !isUserText(format)) {
+                format.clearProperty(kSecretProperty);
+                format.setProperty(kUserTextProperty, true);
+                setCurrentCharFormat(format);
+            }
+        }
         const PublicInput input(*document());
         QTextEdit::keyPressEvent(event);
         return;

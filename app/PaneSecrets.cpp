@@ -180,8 +180,10 @@ PublicInput::PublicInput(QTextDocument& document) : m_document(document)
 PublicInput::~PublicInput()
 {
     QObject::disconnect(m_watch);
-    // The stretches of what came in that carry the mark, each with its format without it;
-    // gathered first, since changing a format splits the fragments being looked at.
+    // The stretches of what came in that are marked secret or not yet the user's, each with
+    // its format as the user's; gathered first, since changing a format splits the fragments
+    // being looked at. Typing on inside the user's own text finds nothing to change, and so
+    // goes on as one step of undo.
     struct Stretch {
         int from, to;
         QTextCharFormat format;
@@ -196,10 +198,11 @@ PublicInput::~PublicInput()
                 const QTextFragment fragment = it.fragment();
                 const int from = std::max(fragment.position(), position);
                 const int to = std::min(fragment.position() + fragment.length(), end);
-                if (from >= to || !isSecret(fragment.charFormat()))
-                    continue;
                 QTextCharFormat format = fragment.charFormat();
+                if (from >= to || (!isSecret(format) && isUserText(format)))
+                    continue;
                 format.clearProperty(kSecretProperty);
+                format.setProperty(kUserTextProperty, true);
                 marked.push_back({from, to, format});
             }
         }

@@ -29,6 +29,17 @@ inline bool isSecret(const QTextFormat& format)
     return format.boolProperty(kSecretProperty);
 }
 
+// What the user brought into the pane (typed, pasted, dropped, from an input method) carries
+// a mark of its own, shown nowhere and written nowhere, so that rolling a line again replaces
+// only what was rolled: generated text is what has no such mark, which costs a list written
+// into the pane nothing.
+inline constexpr int kUserTextProperty = QTextFormat::UserProperty + 2;
+
+inline bool isUserText(const QTextFormat& format)
+{
+    return format.boolProperty(kUserTextProperty);
+}
+
 // The same format with the mark.
 QTextCharFormat secretFormat(QTextCharFormat format);
 
@@ -59,7 +70,8 @@ QByteArray secretsOfSelection(const QTextCursor& selection);
 void markSecretsAgain(QTextDocument& document, int position, int length, const QByteArray& stretches);
 
 // While one lives, the user's input into a document is watched; at its end what came in is
-// made public, as a part of the edit step that brought it (one undo takes both back).
+// made public and marked the user's, as a part of the edit step that brought it (one undo
+// takes both back).
 class PublicInput {
 public:
     explicit PublicInput(QTextDocument& document);
