@@ -26,10 +26,24 @@ void PaneEdit::keyPressEvent(QKeyEvent* event)
     const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
     if (!menuKey && !shiftF10) {
         // What is typed is the user's own, never a secret; an undo or redo brings back what
-        // was there, secrets included.
-        if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        // was there, secrets included, and a paste the secrets of the pane's own copy (which
+        // insertFromMimeData sees to).
+        if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
+            event->matches(QKeySequence::Paste)) {
             QTextEdit::keyPressEvent(event);
             return;
+        }
+        // Typing goes in as the user's from its first character, so that what is typed on in
+        // a row stays one step of undo; PublicInput sees to what comes in otherwise.
+        const QString text = event->text();
+        if (!text.isEmpty() && (text.front().isPrint() || text.front() == u'\r') &&
+            !textCursor().hasSelection()) {
+            QTextCharFormat format = currentCharFormat();
+            if (isSecret(format) || !isUserText(format)) {
+                format.clearProperty(kSecretProperty);
+                format.setProperty(kUserTextProperty, true);
+                setCurrentCharFormat(format);
+            }
         }
         const PublicInput input(*document());
         QTextEdit::keyPressEvent(event);
@@ -49,11 +63,7 @@ void PaneEdit::inputMethodEvent(QInputMethodEvent* event)
 
 QMimeData* PaneEdit::createMimeDataFromSelection() const
 {
-    QMimeData* data = QTextEdit::createMimeDataFromSelection();
-    const QByteArray secrets = secretsOfSelection(textCursor());
-    if (data && !secrets.isEmpty())
-        data->setData(QString::fromLatin1(kSecretsMimeType), secrets);
-    return data;
+    return ownCopy(textCursor());
 }
 
 void PaneEdit::insertFromMimeData(const QMimeData* source)
@@ -65,7 +75,7 @@ void PaneEdit::insertFromMimeData(const QMimeData* source)
         const PublicInput input(*document());
         QTextEdit::insertFromMimeData(source);
     }
-    const QByteArray secrets = source ? source->data(QString::fromLatin1(kSecretsMimeType)) : QByteArray();
+    const QByteArray secrets = source ? secretsOfPasted(*source) : QByteArray();
     if (!secrets.isEmpty())
         markSecretsAgain(*document(), at, document()->characterCount() - before, secrets);
 }

@@ -1,8 +1,14 @@
 #include "app/PaneSecrets.h"
 
+#include <QBuffer>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextDocumentWriter>
+
+#include <optional>
 
 QTextCharFormat secretFormat(QTextCharFormat format)
 {
@@ -54,6 +60,90 @@ QByteArray secretsOfSelection(const QTextCursor& selection)
     return stretches;
 }
 
+namespace {
+
+const QString kPlain = QStringLiteral("text/plain");
+const QString kHtml = QStringLiteral("text/html");
+const QString kOpenDocument = QStringLiteral("application/vnd.oasis.opendocument.text");
+
+// The last copy the pane made in this process: the copied text and its secrets' stretches.
+struct LastOwnCopy {
+    QTextDocumentFragment fragment;
+    QByteArray secrets;
+    mutable std::optional<QString> text; // made on the first paste that asks
+};
+LastOwnCopy& lastOwnCopy()
+{
+    static LastOwnCopy last;
+    return last;
+}
+
+class PaneMimeData final : public QMimeData {
+public:
+    PaneMimeData(QTextDocumentFragment fragment, QByteArray secrets)
+        : m_fragment(std::move(fragment)), m_secrets(std::move(secrets))
+    {
+    }
+
+    QStringList formats() const override
+    {
+        QStringList formats{kPlain, kHtml};
+        if (QTextDocumentWriter::supportedDocumentFormats().contains("ODF"))
+            formats << kOpenDocument;
+        if (!m_secrets.isEmpty())
+            formats << QString::fromLatin1(kSecretsMimeType);
+        return formats;
+    }
+    bool hasFormat(const QString& mimeType) const override { return formats().contains(mimeType); }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        if (mimeType == kPlain)
+            return type.id() == QMetaType::QByteArray ? QVariant(m_fragment.toPlainText().toUtf8())
+                                                      : QVariant(m_fragment.toPlainText());
+        if (mimeType == kHtml)
+            return type.id() == QMetaType::QByteArray ? QVariant(m_fragment.toHtml().toUtf8())
+                                                      : QVariant(m_fragment.toHtml());
+        if (mimeType == kOpenDocument && formats().contains(kOpenDocument)) {
+            QBuffer buffer;
+            QTextDocumentWriter writer(&buffer, "ODF");
+            writer.write(m_fragment);
+            return buffer.data();
+        }
+        if (mimeType == QLatin1String(kSecretsMimeType) && !m_secrets.isEmpty())
+            return m_secrets;
+        return QVariant();
+    }
+
+private:
+    QTextDocumentFragment m_fragment;
+    QByteArray m_secrets;
+};
+
+} // namespace
+
+QMimeData* ownCopy(const QTextCursor& selection)
+{
+    const QTextDocumentFragment fragment(selection);
+    const QByteArray secrets = secretsOfSelection(selection);
+    lastOwnCopy() = LastOwnCopy{fragment, secrets, std::nullopt};
+    return new PaneMimeData(fragment, secrets);
+}
+
+QByteArray secretsOfPasted(const QMimeData& source)
+{
+    const QString format = QString::fromLatin1(kSecretsMimeType);
+    if (source.hasFormat(format))
+        return source.data(format);
+    const LastOwnCopy& last = lastOwnCopy();
+    if (last.secrets.isEmpty() || !source.hasText())
+        return {};
+    if (!last.text)
+        last.text = last.fragment.toPlainText();
+    return source.text() == *last.text ? last.secrets : QByteArray();
+}
+
 void markSecretsAgain(QTextDocument& document, int position, int length, const QByteArray& stretches)
 {
     QTextCursor cursor(&document);
@@ -90,8 +180,10 @@ PublicInput::PublicInput(QTextDocument& document) : m_document(document)
 PublicInput::~PublicInput()
 {
     QObject::disconnect(m_watch);
-    // The stretches of what came in that carry the mark, each with its format without it;
-    // gathered first, since changing a format splits the fragments being looked at.
+    // The stretches of what came in that are marked secret or not yet the user's, each with
+    // its format as the user's; gathered first, since changing a format splits the fragments
+    // being looked at. Typing on inside the user's own text finds nothing to change, and so
+    // goes on as one step of undo.
     struct Stretch {
         int from, to;
         QTextCharFormat format;
@@ -106,10 +198,11 @@ PublicInput::~PublicInput()
                 const QTextFragment fragment = it.fragment();
                 const int from = std::max(fragment.position(), position);
                 const int to = std::min(fragment.position() + fragment.length(), end);
-                if (from >= to || !isSecret(fragment.charFormat()))
-                    continue;
                 QTextCharFormat format = fragment.charFormat();
+                if (from >= to || (!isSecret(format) && isUserText(format)))
+                    continue;
                 format.clearProperty(kSecretProperty);
+                format.setProperty(kUserTextProperty, true);
                 marked.push_back({from, to, format});
             }
         }

@@ -15,6 +15,10 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 namespace {
 
 using core::LineRole;
@@ -26,11 +30,14 @@ bool isSceneLine(const std::optional<core::Origin>& origin)
 }
 
 // The colour the run had when it came to this line: a run sets black after a coloured line
-// and keeps a colour otherwise, so it is what the line above leaves.
+// and keeps a colour otherwise, so it is what the generated line above leaves (the user's
+// lines between are none of the run's).
 core::Colour colourBefore(const QTextBlock& block)
 {
-    const QTextBlock above = block.previous();
-    if (!above.isValid() || !originOf(above))
+    QTextBlock above = block.previous();
+    while (above.isValid() && !originOf(above))
+        above = above.previous();
+    if (!above.isValid())
         return core::Colour::Default;
     const core::Colour colour =
         colourOf(above.length() > 1 ? above.begin().fragment().charFormat() : above.charFormat());
@@ -71,6 +78,70 @@ void placeCursor(QTextEdit& pane, const QTextBlock& block)
     pane.setTextCursor(cursor);
 }
 
+// The stretches of a line that the run wrote, as positions in the document: all of it but what
+// the user brought in.
+struct Stretch {
+    int from, to;
+};
+std::vector<Stretch> generatedStretches(const QTextBlock& block)
+{
+    std::vector<Stretch> stretches;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (isUserText(fragment.charFormat()))
+            continue;
+        const int from = fragment.position(), to = from + fragment.length();
+        if (!stretches.empty() && stretches.back().to == from)
+            stretches.back().to = to;
+        else
+            stretches.push_back({from, to});
+    }
+    return stretches;
+}
+
+// Puts the new line in place of what the run wrote on the line, in the edit step open at the
+// cursor; the user's text on the line stays where it stands. The new text goes where the run's
+// began (at the line's start when the user has replaced all of it); the rest of the run's goes.
+void replaceGenerated(QTextCursor& cursor, const QTextBlock& block, const core::Line& line)
+{
+    const std::vector<Stretch> stretches = generatedStretches(block);
+    for (std::size_t i = stretches.size(); i-- > 1;) {
+        cursor.setPosition(stretches[i].from);
+        cursor.setPosition(stretches[i].to, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    const Stretch first = stretches.empty() ? Stretch{block.position(), block.position()} : stretches.front();
+    cursor.setPosition(first.from);
+    cursor.setPosition(first.to, QTextCursor::KeepAnchor);
+    insertWithSecrets(cursor, line.text, line.secrets, PaneDocument::charFormat(line.size, line.colour));
+}
+
+// Whether the line holds any text of the user's.
+bool hasUserText(const QTextBlock& block)
+{
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        if (isUserText(it.fragment().charFormat()))
+            return true;
+    return false;
+}
+
+// The title of the scene a line is in, above it past the scene's lines and the user's own; or
+// the line itself when it is a title. Invalid when the line is in no scene.
+QTextBlock titleOf(const QTextBlock& block)
+{
+    QTextBlock title = block;
+    std::optional<core::Origin> origin = originOf(title);
+    if (origin && origin->role == LineRole::SceneTitle)
+        return origin->run == core::RunKind::StreetScene ? title : QTextBlock();
+    if (!isSceneLine(origin))
+        return {};
+    do {
+        title = title.previous();
+        origin = title.isValid() ? originOf(title) : std::nullopt;
+    } while (title.isValid() && (!origin || isSceneLine(origin)));
+    return origin && origin->role == LineRole::SceneTitle ? title : QTextBlock();
+}
+
 } // namespace
 
 QTextBlock lineAt(const QTextCursor& cursor)
@@ -96,11 +167,9 @@ RollChoices rollChoicesAt(const QTextBlock& block)
         choices.line = true;
         choices.lineEnabled = origin->role == LineRole::SceneElement;
         // The scene is known by its title, which must still be there above its lines.
-        QTextBlock above = block.previous();
-        while (above.isValid() && isSceneLine(originOf(above)))
-            above = above.previous();
-        const std::optional<core::Origin> title = above.isValid() ? originOf(above) : std::nullopt;
-        choices.scene = title && title->role == LineRole::SceneTitle;
+        choices.scene = titleOf(block).isValid();
+    } else if (origin->role == LineRole::SceneTitle) {
+        choices.scene = titleOf(block).isValid();
     }
     return choices;
 }
@@ -122,13 +191,11 @@ bool rollLineAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
         streetscene::drawElement(streetscene::tableOf(origin), element, origin.time, dice);
         drawn.appendLine(element.text, element.secrets);
     }
-    const core::Line& line = drawn.lines().front();
     // Positions, not movements: moving a cursor lays its block out, and with it every block
     // above that the pane has not laid out yet.
     QTextCursor cursor(block);
-    cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
     cursor.beginEditBlock(); // the line's parts, public and secret, are one step of undo
-    insertWithSecrets(cursor, line.text, line.secrets, PaneDocument::charFormat(line.size, line.colour));
+    replaceGenerated(cursor, block, drawn.lines().front());
     cursor.endEditBlock();
     placeCursor(pane, block);
     return true;
@@ -138,51 +205,81 @@ bool rollSceneAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
 {
     if (!rollChoicesAt(block).scene)
         return false;
-    // The scene's lines below its title, and the blank line that ends it.
-    QTextBlock first = block;
-    while (isSceneLine(originOf(first.previous())))
-        first = first.previous();
-    QTextBlock last = first;
-    while (isSceneLine(originOf(last.next())))
-        last = last.next();
-    const std::optional<core::Origin> after = originOf(last.next());
-    const bool blankAfter = after && after->role == LineRole::Blank && last.next().length() == 1;
-    if (blankAfter)
-        last = last.next();
-
-    const core::Origin origin = *originOf(block);
-    core::MemoryDocument drawn;
-    drawn.setOrigin(origin);
-    drawn.setColour(colourBefore(first));
-    streetscene::Element element;
-    streetscene::scene(drawn, core::settingsOf(origin), dice, element, streetscene::tableOf(origin));
-    if (blankAfter) {
-        drawn.setRole(LineRole::Blank);
-        drawn.appendLine("");
+    // The scene: its title and every generated line below it, up to what the run wrote next
+    // (the blank line that ends it, the next title); the user's lines among them stay.
+    QTextDocument& document = *pane.document();
+    const QTextBlock title = titleOf(block);
+    std::vector<int> generated;     // the numbers of the scene's lines below the title
+    int last = title.blockNumber(); // the scene's last line, the user's after its last element included
+    for (QTextBlock below = title.next(); below.isValid(); below = below.next()) {
+        const std::optional<core::Origin> origin = originOf(below);
+        if (origin && !isSceneLine(origin))
+            break;
+        if (!origin && !below.next().isValid() && below.length() <= 1)
+            break; // the empty line that ends the pane, past the list's last line break
+        if (origin)
+            generated.push_back(below.blockNumber());
+        last = below.blockNumber();
     }
 
-    QTextDocument& document = *pane.document();
-    const int firstNumber = first.blockNumber();
-    const int oldCount = last.blockNumber() - firstNumber + 1;
-    std::vector<std::optional<core::Origin>> made(drawn.origins().begin(), drawn.origins().end());
+    const core::Origin origin = *originOf(title);
+    core::MemoryDocument drawn;
+    drawn.setOrigin(origin);
+    drawn.setColour(colourBefore(title.next()));
+    streetscene::Element element;
+    streetscene::scene(drawn, core::settingsOf(origin), dice, element, streetscene::tableOf(origin));
+    const std::vector<core::Line>& lines = drawn.lines();
 
-    QTextCursor cursor(first);
+    // Each generated line takes the new one of its place; a longer scene's further lines go
+    // after the last of them and the user's lines below it, a shorter one's surplus lines go
+    // (but for what the user typed on them). The origins of the stretch, none on the user's
+    // lines, are what undo and redo put back: Qt keeps no user data with lines it removes and
+    // makes again.
+    const int firstNumber = title.blockNumber() + 1;
+    const int oldCount = last - title.blockNumber();
+    std::vector<std::optional<core::Origin>> made;
+    for (int number = firstNumber, next = 0; number <= last; ++number) {
+        const QTextBlock line = document.findBlockByNumber(number);
+        if (!originOf(line))
+            made.emplace_back();
+        else if (std::size_t(next) < lines.size())
+            made.push_back(drawn.origins()[std::size_t(next++)]);
+        else if (hasUserText(line))
+            made.emplace_back();
+    }
+    for (std::size_t i = generated.size(); i < lines.size(); ++i)
+        made.push_back(drawn.origins()[i]);
+
+    QTextCursor cursor(&document);
     cursor.beginEditBlock();
     document.appendUndoItem(new OriginsStep(document, firstNumber, originsOf(document, firstNumber, oldCount),
                                             OriginsStep::When::Undone));
-    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    for (std::size_t i = 0; i < drawn.lines().size(); ++i) {
-        const core::Line& line = drawn.lines()[i];
-        const QTextCharFormat format = PaneDocument::charFormat(line.size, line.colour);
-        if (i > 0)
-            cursor.insertBlock(QTextBlockFormat(),
-                               format); // the mark in the line's format: a blank line's height
-        insertWithSecrets(cursor, line.text, line.secrets, format);
+    // From the bottom up, so that the lines above stay where they are.
+    const QTextBlock lastLine = document.findBlockByNumber(last);
+    cursor.setPosition(lastLine.position() + lastLine.length() - 1);
+    for (std::size_t i = generated.size(); i < lines.size(); ++i) {
+        const QTextCharFormat format = PaneDocument::charFormat(lines[i].size, lines[i].colour);
+        cursor.insertBlock(QTextBlockFormat(), format); // the mark in the line's format
+        insertWithSecrets(cursor, lines[i].text, lines[i].secrets, format);
     }
+    for (std::size_t i = generated.size(); i-- > lines.size();) {
+        const QTextBlock surplus = document.findBlockByNumber(generated[i]);
+        if (hasUserText(surplus)) {
+            replaceGenerated(cursor, surplus, core::Line{});
+            continue;
+        }
+        cursor.setPosition(surplus.position() - 1); // with the line break before it
+        cursor.setPosition(surplus.position() + surplus.length() - 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    for (std::size_t i = std::min(generated.size(), lines.size()); i-- > 0;)
+        replaceGenerated(cursor, document.findBlockByNumber(generated[i]), lines[i]);
     setOrigins(document, firstNumber, made);
     document.appendUndoItem(new OriginsStep(document, firstNumber, made, OriginsStep::When::Redone));
     cursor.endEditBlock();
-    placeCursor(pane, document.findBlockByNumber(firstNumber));
+
+    // The text cursor at the scene's first generated line.
+    const auto first = std::find_if(made.begin(), made.end(), [](const auto& o) { return o.has_value(); });
+    placeCursor(pane, document.findBlockByNumber(firstNumber + int(first - made.begin())));
     return true;
 }

@@ -3,7 +3,8 @@
 // Rolling one part of a generated list again, in place: an item of a pocket picking list, an
 // element of a street scene, or a whole scene below its title. Each draws exactly as the run
 // draws that part, with the settings the list was rolled with, from the dice it is given; each
-// is one step of the pane's undo; every other line stays as it is.
+// is one step of the pane's undo; every other line stays as it is, and so does what the user
+// typed on the rolled lines and among them (see PaneSecrets.h: the user's text is marked).
 
 #include <QTextBlock>
 
@@ -19,7 +20,7 @@ struct RollChoices {
     bool line = false;        // the line itself: an item or an element (or a deserted line)
     bool lineEnabled = false; // a deserted line offers its scene only
     bool item = false;        // the line is a pocket item (else a scene's line)
-    bool scene = false;       // the scene the line is in
+    bool scene = false;       // the scene the line is in, or whose title it is
 };
 
 RollChoices rollChoicesAt(const QTextBlock& block);

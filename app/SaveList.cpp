@@ -1,6 +1,7 @@
 #include "app/SaveList.h"
 
 #include "app/PaneReader.h"
+#include "app/PlayersCopy.h"
 #include "app/core/Error.h"
 #include "app/core/OutputFile.h"
 #include "app/core/RtfWriter.h"
@@ -52,7 +53,10 @@ void saveRtf(const QTextDocument& pane, const QString& fileName, Copy copy)
         core::OutputFile file(QFile::encodeName(fileName).toStdString());
         core::RtfWriter writer([&file](std::string_view bytes) { file.write(bytes); });
         RtfSink sink(writer);
-        readPane(pane, sink, copy);
+        if (copy == Copy::Players)
+            readForPlayers(pane, sink);
+        else
+            readPane(pane, sink);
         writer.finish();
         file.commit();
     } catch (const core::FileError& error) {

@@ -20,6 +20,7 @@ void markSecret(std::vector<Span>& secrets, std::size_t begin, std::size_t end)
 
 void appendPublic(std::string& out, std::string_view text, Secrets secrets)
 {
+    const std::size_t start = out.size();
     std::size_t from = 0;
     for (const Span& secret : secrets) {
         if (secret.begin > from)
@@ -29,6 +30,9 @@ void appendPublic(std::string& out, std::string_view text, Secrets secrets)
     }
     if (from < text.size())
         out.append(text.substr(from));
+    if (endsInSecret(text, secrets))
+        while (out.size() > start && isBlank(static_cast<unsigned char>(out.back())))
+            out.pop_back();
 }
 
 } // namespace core

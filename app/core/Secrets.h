@@ -25,7 +25,19 @@ using Secrets = std::span<const Span>;
 // stays sorted and apart. Spans are marked in the order their text ends.
 void markSecret(std::vector<Span>& secrets, std::size_t begin, std::size_t end);
 
-// Appends the text without its secrets.
+// What a players' copy leaves at a line's end: a secret that ends the line takes the blanks
+// before it along ("Sleeping adventurer " and then what he really is), so that the players'
+// line ends in a blank only where the game master's does.
+constexpr bool isBlank(char32_t c)
+{
+    return c == U' ' || c == U'\t';
+}
+inline bool endsInSecret(std::string_view text, Secrets secrets)
+{
+    return !secrets.empty() && secrets.back().end >= text.size();
+}
+
+// Appends the text without its secrets, and without the blanks a secret at its end leaves.
 void appendPublic(std::string& out, std::string_view text, Secrets secrets);
 
 } // namespace core

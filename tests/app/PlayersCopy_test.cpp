@@ -235,6 +235,72 @@ TEST_F(Secrets, ASecretCutAndPastedElsewhereInTheListStaysSecret)
               headingText.left(headingText.size() - secret.size() - 3).toStdString());
 }
 
+TEST_F(Secrets, ASecretCutOrCopiedAndPastedByKeysStaysSecretWhoeverHoldsTheClipboard)
+{
+    const struct {
+        const char* name;
+        QKeyCombination take, put;
+        bool managerTakesOver; // a clipboard manager keeps the plain text, and nothing else
+    } cases[] = {
+        {"Ctrl+X, Ctrl+V", Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_V, false},
+        {"Ctrl+C, Shift+Insert", Qt::CTRL | Qt::Key_C, Qt::SHIFT | Qt::Key_Insert, false},
+        {"Ctrl+X, a clipboard manager, Ctrl+V", Qt::CTRL | Qt::Key_X, Qt::CTRL | Qt::Key_V, true},
+    };
+    edit.setFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.clear();
+        core::SeededDice dice(kSeed);
+        streetscene::run(document, dockScenes(), dice);
+        document.flush();
+        QTextBlock couple, beggar;
+        for (QTextBlock block = edit.document()->begin(); block.isValid(); block = block.next()) {
+            if (!couple.isValid() && block.text().startsWith(u"Young couple oblivious to the world ("))
+                couple = block;
+            if (!beggar.isValid() && block.text() == u"Beggar")
+                beggar = block;
+        }
+        ASSERT_TRUE(couple.isValid() && beggar.isValid());
+        const core::Span span = secretsOf(couple).front();
+        const QString secret = couple.text().mid(qsizetype(span.begin));
+        ASSERT_TRUE(secret.contains(u" and Thief level"));
+        const QString coupleAfter =
+            c.take.key() == Qt::Key_X ? couple.text().left(qsizetype(span.begin)) : couple.text();
+
+        QTextCursor select(couple);
+        select.setPosition(couple.position() + int(span.begin));
+        select.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        edit.setTextCursor(select);
+        QTest::keyClick(&edit, c.take.key(), c.take.keyboardModifiers());
+        const QMimeData* copied = QApplication::clipboard()->mimeData();
+        ASSERT_NE(copied, nullptr);
+        // Offered as a format of its own, before any is asked for, for whoever takes the
+        // clipboard over.
+        EXPECT_TRUE(copied->formats().contains(QString::fromLatin1(kSecretsMimeType)));
+        EXPECT_EQ(copied->text(), secret);
+        EXPECT_EQ(copied->data(QString::fromLatin1(kSecretsMimeType)),
+                  "0-" + QByteArray::number(secret.size()));
+        if (c.managerTakesOver)
+            QApplication::clipboard()->setText(copied->text());
+        putCursor(beggar.position() + beggar.length() - 1);
+        QTest::keyClick(&edit, c.put.key(), c.put.keyboardModifiers());
+
+        const auto line = [this](const QTextBlock& block) {
+            return edit.document()->findBlockByNumber(block.blockNumber()).text().toStdString();
+        };
+        EXPECT_EQ(line(beggar), ("Beggar" + secret).toStdString());
+        EXPECT_EQ(line(couple), coupleAfter.toStdString());
+        const QStringList players = playersText(*edit.document()).split(u'\n');
+        EXPECT_EQ(players.value(beggar.blockNumber()).toStdString(), "Beggar");
+        EXPECT_EQ(players.value(couple.blockNumber()), couple.text().left(qsizetype(span.begin)));
+    }
+    // What another program offers comes in public, the same words or not.
+    QApplication::clipboard()->setText(QStringLiteral(" (Thief level 9)"));
+    putCursor(0);
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(playersText(*edit.document()).startsWith(u" (Thief level 9)"));
+}
+
 TEST_F(Secrets, RollingALineAgainMarksTheNewLinesSecrets)
 {
     // Rolled again until a thief comes up: the new line's secret is marked as the run's are.

@@ -1,9 +1,11 @@
 // Rolling one line or one scene of a list again, in place, in the real pane.
 
 #include "app/Application.h"
+#include "app/GeneratedList.h"
 #include "app/LineOrigin.h"
 #include "app/PaneEdit.h"
 #include "app/PaneReader.h"
+#include "app/PaneSecrets.h"
 #include "app/RollAgain.h"
 #include "app/Unit1.h"
 #include "app/core/MemoryDocument.h"
@@ -18,6 +20,7 @@
 #include <QTimer>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 
 #include "MainWindow.h"
 
@@ -25,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -138,6 +142,7 @@ TEST_F(RollAgain, TheMenuOffersWhatAppliesToTheLineUnderThePointer)
     const Entries item{{"Roll This Item Again", true}};
     const Entries element{{"Roll This Element Again", true}, {"Roll This Scene Again", true}};
     const Entries deserted{{"Roll This Element Again", false}, {"Roll This Scene Again", true}};
+    const Entries scene{{"Roll This Scene Again", true}};
     const struct {
         const char* name;
         core::Settings settings;
@@ -156,7 +161,7 @@ TEST_F(RollAgain, TheMenuOffersWhatAppliesToTheLineUnderThePointer)
         {"scene heading", busyScenes(), true, [](RollAgain& t) { return t.blockWith(LineRole::Heading, 1); },
          none},
         {"scene title", busyScenes(), true, [](RollAgain& t) { return t.blockWith(LineRole::SceneTitle, 1); },
-         none},
+         scene},
         {"scene element", busyScenes(), true,
          [](RollAgain& t) { return t.blockWith(LineRole::SceneElement, 2); }, element},
         {"blank after a scene", busyScenes(), true,
@@ -317,6 +322,180 @@ TEST_F(RollAgain, OneLineOrOneSceneIsReplacedInPlaceAsOneStepOfUndo)
     }
 }
 
+TEST_F(RollAgain, WhatTheUserTypedOnALineStaysWhenItIsRolledAgain)
+{
+    const struct {
+        const char* name;
+        bool atStart;
+        const char* typed;
+    } cases[] = {
+        {"a note at the end", false, " - keep for later"},
+        {"a mark at the start", true, "!! "},
+    };
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    pane->setFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        generate(pickpocket::run, pockets());
+        const int n = blockWith(LineRole::PocketItem, 2).blockNumber();
+        const QString item = document().findBlockByNumber(n).text();
+        QTextCursor at(document().findBlockByNumber(n));
+        if (!c.atStart)
+            at.movePosition(QTextCursor::EndOfBlock);
+        pane->setTextCursor(at);
+        QTest::keyClicks(pane, QString::fromLatin1(c.typed));
+        const QString typed = QString::fromLatin1(c.typed);
+        const QString noted = c.atStart ? typed + item : item + typed;
+        ASSERT_EQ(document().findBlockByNumber(n).text(), noted);
+        EXPECT_EQ(GeneratedList::of(document())->changedLines(), 1u) << "the save reads more lines afresh";
+
+        ScriptedDice dice{d(100, 96)};
+        ASSERT_TRUE(rollLineAgain(*pane, document().findBlockByNumber(n), dice));
+        EXPECT_EQ(document().findBlockByNumber(n).text(),
+                  c.atStart ? typed + "Special Item*" : "Special Item*" + typed);
+        // The new text is the run's again: rolled once more, the note still stays.
+        ScriptedDice again{d(100, 96)};
+        ASSERT_TRUE(rollLineAgain(*pane, document().findBlockByNumber(n), again));
+        EXPECT_EQ(document().findBlockByNumber(n).text(),
+                  c.atStart ? typed + "Special Item*" : "Special Item*" + typed);
+        document().undo();
+        document().undo();
+        EXPECT_EQ(document().findBlockByNumber(n).text(), noted);
+        // What was typed is one step of undo of its own.
+        document().undo();
+        EXPECT_EQ(document().findBlockByNumber(n).text(), item);
+    }
+}
+
+TEST_F(RollAgain, TheUsersMarkReachesNoOutput)
+{
+    generate(pickpocket::run, pockets());
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    pane->setFocus();
+    QTextCursor at(blockWith(LineRole::PocketItem, 1));
+    at.movePosition(QTextCursor::EndOfBlock);
+    pane->setTextCursor(at);
+    QTest::keyClicks(pane, QStringLiteral(" - noted"));
+    // The same text and formats without the mark: what every way out writes is the same.
+    QTextDocument unmarked;
+    unmarked.setDefaultFont(document().defaultFont());
+    QTextCursor(&unmarked).insertFragment(QTextDocumentFragment(&document()));
+    int marked = 0;
+    for (QTextBlock block = unmarked.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            QTextCharFormat format = it.fragment().charFormat();
+            if (!isUserText(format))
+                continue;
+            ++marked;
+            format.clearProperty(kUserTextProperty);
+            QTextCursor cursor(&unmarked);
+            cursor.setPosition(it.fragment().position());
+            cursor.setPosition(it.fragment().position() + it.fragment().length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+            break; // one fragment a line: the note
+        }
+    }
+    ASSERT_EQ(marked, 1) << "the note is not marked the user's";
+    EXPECT_EQ(paragraphsOf(document()), paragraphsOf(unmarked));
+    EXPECT_EQ(document().toHtml(), unmarked.toHtml()); // the clipboard's rich text
+    QTextCursor selection(&document());
+    selection.select(QTextCursor::Document);
+    EXPECT_EQ(QTextDocumentFragment(selection).toHtml(), QTextDocumentFragment(&unmarked).toHtml());
+}
+
+TEST_F(RollAgain, LinesTypedInsideASceneStayAndTheSceneRollsWhole)
+{
+    generate(streetscene::run, busyScenes());
+    // A scene of 7 or 8 elements, which may come out longer or shorter (6 to 9 are rolled).
+    QTextBlock title;
+    std::vector<int> elements;
+    for (int nth = 0; nth < 4 && (elements.size() < 7 || elements.size() > 8); ++nth) {
+        title = blockWith(LineRole::SceneTitle, nth);
+        elements.clear();
+        for (QTextBlock block = title.next(); originOf(block)->role == LineRole::SceneElement;
+             block = block.next())
+            elements.push_back(block.blockNumber());
+    }
+    const std::size_t count = elements.size();
+    ASSERT_TRUE(count == 7 || count == 8) << count;
+    // Lines of the user's own after the scene's second element and after its last.
+    pane->setFocus();
+    for (const auto& [after, note] : {std::pair{elements.back(), QStringLiteral("the last one")},
+                                      std::pair{elements[1], QStringLiteral("watch the second")}}) {
+        QTextCursor end(document().findBlockByNumber(after));
+        end.movePosition(QTextCursor::EndOfBlock);
+        pane->setTextCursor(end);
+        QTest::keyClick(pane, Qt::Key_Return);
+        QTest::keyClicks(pane, note);
+    }
+    // Below the note the lines still offer their scene, and so does its title.
+    for (int n : {elements[2] + 1, elements.back() + 1, title.blockNumber()})
+        EXPECT_TRUE(rollChoicesAt(document().findBlockByNumber(n)).scene) << n;
+
+    // Scenes that come out longer and shorter than this one.
+    std::optional<std::uint64_t> longer, shorter;
+    for (std::uint64_t seed = 1; seed < 200 && (!longer || !shorter); ++seed) {
+        core::MemoryDocument m;
+        core::SeededDice dice(seed);
+        streetscene::Element element;
+        streetscene::scene(m, busyScenes(), dice, element);
+        if (m.lines().size() > count && !longer)
+            longer = seed;
+        if (m.lines().size() < count && !shorter)
+            shorter = seed;
+    }
+    ASSERT_TRUE(longer && shorter);
+    const std::vector<Paragraph> before = paragraphsOf(document());
+    for (const std::uint64_t seed : {*longer, *shorter}) {
+        core::MemoryDocument drawn;
+        {
+            core::SeededDice dice(seed);
+            streetscene::Element element;
+            streetscene::scene(drawn, busyScenes(), dice, element);
+        }
+        const std::vector<Paragraph> lines = paragraphsOfLines(drawn);
+        SCOPED_TRACE(lines.size() > count ? "longer" : "shorter");
+        // The new lines in the old ones' places, the notes where they were: one after the
+        // second line, one after the last line of the old scene (or the new one's last).
+        const int first = title.blockNumber() + 1;
+        std::vector<Paragraph> expected(before.begin(), before.begin() + first);
+        expected.insert(expected.end(), lines.begin(), lines.begin() + 2);
+        expected.push_back(before[std::size_t(elements[1] + 1)]);
+        const std::size_t paired = std::min(lines.size(), count);
+        expected.insert(expected.end(), lines.begin() + 2, lines.begin() + std::ptrdiff_t(paired));
+        expected.push_back(before[std::size_t(elements.back() + 2)]);
+        expected.insert(expected.end(), lines.begin() + std::ptrdiff_t(paired), lines.end());
+        expected.insert(expected.end(), before.begin() + elements.back() + 3, before.end());
+
+        core::SeededDice dice(seed);
+        ASSERT_TRUE(rollSceneAgain(*pane, document().findBlockByNumber(elements[2] + 1), dice));
+        const std::vector<Paragraph> after = paragraphsOf(document());
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(pane->textCursor().blockNumber(), first);
+        // Every generated line of the scene has its origin, the notes have none.
+        int notes = 0;
+        for (QTextBlock block = title.next(); !originOf(block) || originOf(block)->role != LineRole::Blank;
+             block = block.next()) {
+            notes += originOf(block) ? 0 : 1;
+            if (originOf(block)) {
+                EXPECT_EQ(originOf(block)->role, LineRole::SceneElement);
+            }
+        }
+        EXPECT_EQ(notes, 2);
+
+        document().undo();
+        EXPECT_EQ(paragraphsOf(document()), before) << "undo";
+        for (std::size_t i = 0; i < count; ++i)
+            EXPECT_TRUE(rollChoicesAt(document().findBlockByNumber(elements[i] + (i >= 2 ? 1 : 0))).line)
+                << i;
+        document().redo();
+        EXPECT_EQ(paragraphsOf(document()), after) << "redo";
+        document().undo();
+    }
+}
+
 TEST_F(RollAgain, TheShortcutsActOnTheLineAtTheTextCursorAndOnlyThere)
 {
     generate(streetscene::run, busyScenes());
@@ -324,10 +503,15 @@ TEST_F(RollAgain, TheShortcutsActOnTheLineAtTheTextCursorAndOnlyThere)
     QApplication::setActiveWindow(form); // the shortcuts are the window's
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     pane->setFocus();
-    // On a scene title neither does anything.
-    pane->setTextCursor(QTextCursor(blockWith(LineRole::SceneTitle, 2)));
+    // On a scene title Ctrl+R does nothing, and Ctrl+Shift+R rolls the scene below it.
+    const QTextBlock title = blockWith(LineRole::SceneTitle, 2);
+    pane->setTextCursor(QTextCursor(title));
     QTest::keyClick(pane, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(paragraphsOf(document()), list);
     QTest::keyClick(pane, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NE(paragraphsOf(document()), list);
+    EXPECT_EQ(pane->textCursor().blockNumber(), title.blockNumber() + 1);
+    QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(paragraphsOf(document()), list);
 
     // On an element, Ctrl+R rolls that element: the lines around it stay as they were.

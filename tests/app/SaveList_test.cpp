@@ -2,6 +2,7 @@
 
 #include "app/PaneDocument.h"
 #include "app/PaneReader.h"
+#include "app/PlayersCopy.h"
 #include "app/core/Error.h"
 #include "app/core/MemoryDocument.h"
 #include "app/core/RtfWriter.h"
@@ -360,6 +361,48 @@ TEST(SaveList, APlayersCopyIsTheListWithoutItsSecretsAsTheCommandLineWritesIt)
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(read[i], shown[i]) << ::testing::PrintToString(read[i]) << " read, not "
                                      << ::testing::PrintToString(shown[i]);
+}
+
+TEST(SaveList, APlayersLineEndsInABlankOnlyWhereTheGameMastersDoes)
+{
+    // The City of the Dead, where a sleeper's secret follows a blank: "Sleeping adventurer "
+    // and then what he really is. Saved, copied and printed as the command line writes it.
+    const std::vector<std::string> arguments = {"scenes",   "--ward", "dead",    "--time", "evening",
+                                                "--season", "summer", "--count", "300"};
+    const core::Settings settings = roll::parseArguments(arguments).settings;
+    Pane pane;
+    generate(
+        pane,
+        [&settings](core::OutputDocument& document, core::Dice& dice) {
+            streetscene::run(document, settings, dice);
+        },
+        5);
+    const auto commandLine = [&arguments](const char* format) {
+        std::vector<std::string> players = arguments;
+        players.insert(players.end(), {"--format", format, "--players"});
+        roll::StringSink out;
+        roll::writeList(roll::parseArguments(players), 5, out);
+        return out.text();
+    };
+
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("dead (players).rtf"));
+    saveRtf(pane.text(), fileName, Copy::Players);
+    EXPECT_EQ(contentsOf(fileName).toStdString(), commandLine("rtf"));
+    const QString copied = playersCopy(pane.text())->toPlainText();
+    EXPECT_EQ(copied.toStdString(), commandLine("text"));
+
+    const QStringList gameMasters = pane.text().toPlainText().split(u'\n');
+    const QStringList players = copied.split(u'\n');
+    ASSERT_EQ(players.size(), gameMasters.size());
+    int dead = 0;
+    for (qsizetype i = 0; i < players.size(); ++i) {
+        dead += gameMasters[i].endsWith(QStringLiteral(" (This NPC is actually dead!)")) ? 1 : 0;
+        if (!gameMasters[i].endsWith(u' ')) {
+            EXPECT_FALSE(players[i].endsWith(u' ')) << i << ": " << gameMasters[i].toStdString();
+        }
+    }
+    EXPECT_GT(dead, 0) << "no sleeper is dead in this list";
 }
 
 TEST(SaveList, APlayersCopyIsOfferedUnderTheGameMastersNameMarkedForThePlayers)

@@ -44,6 +44,26 @@ TEST(Secrets, APlayersCopyLeavesOutExactlyTheSpans)
     appendPublic(out, "Plain", {});
     EXPECT_EQ(out, "Plain");
 
+    // A secret at the end takes the blanks before it along, and only those of this line; a
+    // line that ends in a blank of its own keeps it.
+    const struct {
+        std::string_view text;
+        std::vector<Span> secrets;
+        const char* players;
+    } ends[] = {
+        {"Sleeping adventurer (This NPC is actually dead!)", {{20, 48}}, "Sleeping adventurer"},
+        {"Sleeping adventurer ", {}, "Sleeping adventurer "},
+        {"a \t (x) b ", {{4, 7}}, "a \t  b "},
+        {"Cleric\t \t(of Bane)", {{9, 18}}, "Cleric"},
+        {"  (x)", {{2, 5}}, ""},
+        {"(all of it)", {{0, 11}}, ""},
+    };
+    for (const auto& end : ends) {
+        out = "Earlier ";
+        appendPublic(out, end.text, end.secrets);
+        EXPECT_EQ(out, std::string("Earlier ") + end.players) << end.text;
+    }
+
     // Any document: the game master's keeps text and spans; the players' only the rest.
     for (const bool players : {false, true}) {
         MemoryDocument document;

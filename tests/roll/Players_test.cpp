@@ -215,8 +215,9 @@ std::string output(const std::string& command)
 
 TEST(Json, JqCutsTheSpansOutToTheSameTextAsThePlayersCopy)
 {
-    // Another parser, in another process: the real program's JSON, its spans cut out by jq,
-    // gives the lines of the players' copy as text.
+    // Another parser, in another process: the real program's JSON, its spans cut out by jq
+    // (with the blanks a secret at a line's end leaves), gives the lines of the players' copy
+    // as text.
     ASSERT_EQ(std::system("command -v jq >/dev/null"), 0) << "jq is missing";
     for (const Fixture& fixture : kFixtures) {
         std::string arguments;
@@ -224,8 +225,10 @@ TEST(Json, JqCutsTheSpansOutToTheSameTextAsThePlayersCopy)
             arguments += " " + word;
         const std::string program = std::string(VELLMARCH_ROLL_PROGRAM) + arguments;
         const std::string cut =
-            output(program + " --format json | jq -r '.lines[] | .text as $t | "
-                             "reduce (.secrets | reverse | .[]) as $s ($t; .[:$s.begin] + .[$s.end:])'");
+            output(program + " --format json | jq -r '.lines[] | .text as $t | .secrets as $ss | "
+                             "reduce ($ss | reverse | .[]) as $s ($t; .[:$s.begin] + .[$s.end:]) | "
+                             "if ($ss | length) > 0 and $ss[-1].end == ($t | length) "
+                             "then sub(\"[ \\\\t]+$\"; \"\") else . end'");
         EXPECT_EQ(cut, output(program + " --players")) << fixture.ward;
     }
 }

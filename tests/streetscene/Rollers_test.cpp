@@ -1,10 +1,15 @@
 #include "streetscene/Rollers.h"
 
+#include "app/core/Secrets.h"
+#include "streetscene/WardTables.h"
 #include "ScriptedDice.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace streetscene {
 namespace {
@@ -88,6 +93,52 @@ TEST(Rollers, DeitiesComeInTheirOrderOneDrawEach)
         EXPECT_EQ(element.text, std::string(" (Cleric of ") + evilNames[i - 1] + " - level 2)");
         EXPECT_TRUE(dice.finished());
     }
+}
+
+// The row the first draw names, and then every chance that comes true and every lowest number:
+// each secret a row can hold is there.
+class RowWithEverySecret final : public core::Dice {
+public:
+    explicit RowWithEverySecret(int roll) : m_roll(roll) {}
+    int Random(int) override { return std::exchange(m_roll, 1) - 1; }
+
+private:
+    int m_roll;
+};
+
+TEST(Rollers, APlayersLineEndsInABlankOnlyWhereTheGameMastersDoes)
+{
+    using core::Ward;
+    std::set<std::string> leftBlanks; // the rows whose secret comes after a blank
+    for (Ward ward : {Ward::North, Ward::Sea, Ward::Dock, Ward::Trades, Ward::Southern, Ward::Castle,
+                      Ward::CityOfTheDead}) {
+        const WardTable& table = wardTable(ward);
+        for (const core::TimeOfDay time : {core::TimeOfDay::Morning, core::TimeOfDay::Night}) {
+            core::Settings settings;
+            settings.timeOfDay = time;
+            const int rolls = isNight(time) ? table.nightDieSize() : table.dieSize;
+            for (int roll = 1; roll <= rolls; ++roll) {
+                RowWithEverySecret dice(roll);
+                Element element;
+                wardOperation(ward)(element, settings, dice);
+                std::string players;
+                core::appendPublic(players, element.text, element.secrets);
+                const bool gameMasters = element.text.ends_with(' ') || element.text.ends_with('\t');
+                if (!element.secrets.empty() && element.secrets.back().begin > 0 &&
+                    element.text[element.secrets.back().begin - 1] == ' ')
+                    leftBlanks.insert(element.text);
+                EXPECT_TRUE(gameMasters || !(players.ends_with(' ') || players.ends_with('\t')))
+                    << table.operation << " roll " << roll << ": \"" << players << '"';
+            }
+        }
+    }
+    // The rows that made it come up: the dead among the City of the Dead's adventurers, and
+    // the Southern Ward's drunk.
+    EXPECT_EQ(leftBlanks, (std::set<std::string>{
+                              "Lone adventurer (This NPC is actually dead!)",
+                              "Sleeping adventurer (This NPC is actually dead!)",
+                              "Young drunk sleeping at side of the building (This NPC is actually dead!)",
+                          }));
 }
 
 } // namespace

@@ -200,7 +200,7 @@ TEST(TableFile, TheGameMastersSecretAndTheRollersSecretsAreLeftOutOfThePlayersCo
     const std::map<std::string, std::string> expected = {
         {"Smuggler (works for the Harbourmaster)", "Smuggler"},
         {"Beggar (Thief level 2)", "Beggar"},
-        {"Sleeping adventurer (This NPC is actually dead!)", "Sleeping adventurer "},
+        {"Sleeping adventurer (This NPC is actually dead!)", "Sleeping adventurer"},
     };
     EXPECT_EQ(seen, expected);
 }

@@ -11,6 +11,7 @@
 #include "app/PaneEdit.h"
 #include "app/PaneReader.h"
 #include "app/PaneSecrets.h"
+#include "app/PlayersCopy.h"
 #include "app/core/Dice.h"
 #include "app/core/RtfWriter.h"
 
@@ -408,6 +409,49 @@ TEST_F(UnderAWindowManager, ThePlayersCopySavedByKeysIsTheGameMastersFileWithout
     EXPECT_EQ(gameMastersText->split(u'\n').size(), playersText->split(u'\n').size());
     EXPECT_EQ(gameMastersText->trimmed().toStdString(), pane->toPlainText().trimmed().toStdString());
     EXPECT_EQ(playersText->trimmed().toStdString(), expected.join(u'\n').trimmed().toStdString());
+}
+
+TEST_F(UnderAWindowManager, ASecretCutAndPastedByKeysThroughTheDisplaysClipboardStaysSecret)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 20000));
+    auto* pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
+    TfrmConfig& config = *app.frmConfig();
+    for (const char* choice : {"rbSSDead", "rbSSNight", "RBSSSummer"})
+        config.findChild<QRadioButton*>(QString::fromLatin1(choice))->setChecked(true);
+    config.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("60"));
+    core::processDice().seed(5);
+    ASSERT_TRUE(typeUntil(
+        "ctrl+2", [&] { return pane->toPlainText().startsWith("Street scenes for The City of the Dead"); }));
+    pane->setFocus();
+
+    // The first secret that ends its line, selected, cut, and pasted at the end of the heading.
+    QTextCursor select(pane->document());
+    QString secret;
+    for (QTextBlock block = pane->document()->begin(); block.isValid() && secret.isEmpty();
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (isSecret(fragment.charFormat()) &&
+                fragment.position() + fragment.length() == block.position() + block.length() - 1) {
+                secret = fragment.text();
+                select.setPosition(fragment.position());
+                select.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            }
+        }
+    }
+    ASSERT_FALSE(secret.isEmpty());
+    const QString heading = pane->document()->begin().text();
+    pane->setTextCursor(select);
+    ASSERT_TRUE(typeUntil("ctrl+x", [&] { return !pane->textCursor().hasSelection(); }));
+    QTextCursor end(pane->document()->begin());
+    end.movePosition(QTextCursor::EndOfBlock);
+    pane->setTextCursor(end);
+    ASSERT_TRUE(typeUntil("ctrl+v", [&] { return pane->document()->begin().text() == heading + secret; }));
+    const QString players = playersCopy(*pane->document())->toPlainText();
+    EXPECT_TRUE(players.startsWith(heading + u'\n')) << players.left(80).toStdString();
+    EXPECT_FALSE(players.contains(secret)) << secret.toStdString();
 }
 
 } // namespace
