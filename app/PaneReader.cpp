@@ -7,7 +7,6 @@
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
-#include <private/qtextdocument_p.h>
 
 #include <algorithm>
 #include <cmath>
@@ -175,51 +174,41 @@ void BlockReader::read(const QTextBlock& block, ParagraphSink& sink, Copy copy)
 void readAllBlocks(const QTextDocument& pane, ParagraphSink& sink, const std::function<bool(int)>& fromMemory,
                    const std::function<void(int)>& written, Copy copy)
 {
-    // Looking a block's fragments up costs a search of the document's tree from its root, for
-    // every block: most of what reading a long list took. The document's own table of pieces
-    // holds them in order, each a stretch of one text buffer, every block ended by a piece of
-    // its own that is the block separator; read straight through, no search and no copy.
-    const QTextDocumentPrivate* document = QTextDocumentPrivate::get(&pane);
-    const QString buffer = document->buffer();
-    const QChar* const text = buffer.constData();
-    const QTextDocumentPrivate::FragmentMap& pieces = document->fragmentMap();
+    // Block after block, each block's fragments in order. A fragment's own text() is a copy;
+    // the document's whole text, taken once, serves every fragment as a view instead.
+    const QString raw = pane.toRawText();
+    const QStringView text(raw);
     BlockReader formats(pane);
-
-    int block = 0;
-    bool memory = fromMemory(0);
-    bool hasText = false;
-    BlockReader::Format last{};
-    // A blank line shows its mark, which is the format of the separator before it.
-    int mark = pane.begin().charFormatIndex();
-    for (auto piece = pieces.begin(); !piece.atEnd();) {
-        const QTextFragmentData* data = piece.value();
-        const int size = piece.size();
-        const QChar* const start = text + data->stringPosition;
-        ++piece;
-        const bool separator = size == 1 && (*start == QChar::ParagraphSeparator ||
-                                             *start == QTextBeginningOfFrame || *start == QTextEndOfFrame);
-        if (!separator) {
-            if (!memory) {
-                last = formats.format(data->format);
-                if (!last.secret || copy == Copy::GameMaster)
-                    sink.run(QStringView(start, size), last.size, last.colour);
-                hasText = true;
+    int number = 0;
+    // Positions are counted here as the blocks go by: asking a block or a fragment for its
+    // position walks the document's tree each time.
+    int position = 0;
+    for (QTextBlock block = pane.begin(); block.isValid(); block = block.next(), ++number) {
+        const int length = block.length();
+        const int start = position;
+        position += length;
+        if (fromMemory(number)) {
+            written(number);
+            continue;
+        }
+        if (length <= 1) {
+            if (block.next().isValid()) { // a blank line: all it has is the height of its mark
+                const BlockReader::Format mark = formats.format(block.charFormatIndex());
+                sink.endParagraph(mark.size, mark.colour);
             }
             continue;
         }
-        const bool lastBlock = piece.atEnd();
-        if (memory) {
-            written(block);
-        } else if (hasText) {
-            sink.endParagraph(last.size, last.colour);
-        } else if (!lastBlock) { // the empty block that ends the pane holds no line
-            const BlockReader::Format blank = formats.format(mark);
-            sink.endParagraph(blank.size, blank.colour);
+        BlockReader::Format last{};
+        int at = start;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int size = fragment.length();
+            last = formats.format(fragment.charFormatIndex());
+            if (!last.secret || copy == Copy::GameMaster)
+                sink.run(text.mid(at, size), last.size, last.colour);
+            at += size;
         }
-        mark = data->format;
-        hasText = false;
-        if (!lastBlock)
-            memory = fromMemory(++block);
+        sink.endParagraph(last.size, last.colour);
     }
 }
 

@@ -55,9 +55,9 @@ private:
     std::vector<std::optional<Format>> m_formats;
 };
 
-// Every block of the pane in one pass over the document's own pieces of text, without looking
-// each block up: fromMemory(n) says whether block n is to be had elsewhere, and then
-// written(n) hands it on instead of the document's text. What a save of a long list is made of.
+// Every block of the pane in one pass, block after block: fromMemory(n) says whether block n
+// is to be had elsewhere, and then written(n) hands it on instead of the document's text.
+// What a save of a long list is made of.
 void readAllBlocks(const QTextDocument& pane, ParagraphSink& sink, const std::function<bool(int)>& fromMemory,
                    const std::function<void(int)>& written, Copy copy = Copy::GameMaster);
 
