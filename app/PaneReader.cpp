@@ -2,6 +2,7 @@
 
 #include "app/GeneratedList.h"
 #include "app/PaneSecrets.h"
+#include "app/core/Utf.h"
 
 #include <QBrush>
 #include <QTextBlock>
@@ -14,43 +15,6 @@
 
 namespace {
 
-// UTF-16 to UTF-8 straight into the run's text; a lone surrogate becomes U+FFFD.
-void appendUtf8(std::string& out, QStringView text)
-{
-    const char16_t* p = text.utf16();
-    const char16_t* const end = p + text.size();
-    while (p < end) {
-        const char16_t* ascii = p;
-        while (ascii < end && *ascii < 0x80)
-            ++ascii;
-        if (ascii != p) { // most of a list: widened bytes, copied in one go
-            const std::size_t at = out.size();
-            out.resize(at + std::size_t(ascii - p));
-            std::copy(p, ascii, out.begin() + std::ptrdiff_t(at));
-            p = ascii;
-            continue;
-        }
-        char32_t c = *p++;
-        if (c >= 0xd800 && c <= 0xdfff) {
-            if (c <= 0xdbff && p < end && *p >= 0xdc00 && *p <= 0xdfff)
-                c = 0x10000 + ((c - 0xd800) << 10) + (*p++ - 0xdc00);
-            else
-                c = 0xfffd;
-        }
-        if (c < 0x800) {
-            out += static_cast<char>(0xc0 | (c >> 6));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xe0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        } else {
-            out += static_cast<char>(0xf0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-        }
-        out += static_cast<char>(0x80 | (c & 0x3f));
-    }
-}
-
 // Whole paragraphs from the runs handed on, runs of one format in a row joined.
 class ParagraphBuilder final : public ParagraphSink {
 public:
@@ -59,7 +23,7 @@ public:
     void run(QStringView text, int size, core::Colour colour) override
     {
         if (!text.isEmpty())
-            appendUtf8(runFor(size, colour).text, text);
+            core::appendUtf8(runFor(size, colour).text, std::u16string_view(text.utf16(), std::size_t(text.size())));
     }
     void run(std::string_view utf8, int size, core::Colour colour) override
     {
