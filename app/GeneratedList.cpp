@@ -1,6 +1,6 @@
 #include "app/GeneratedList.h"
 
-#include "app/PaneReader.h"
+#include "app/DocumentReader.h"
 
 #include <QFont>
 #include <QTextBlock>
@@ -151,7 +151,7 @@ void GeneratedList::readDocumentWith(const QTextDocument& document, ParagraphSin
 {
     // The lines as written where they are, the document's text for the rest, in one pass.
     const std::size_t count = m_lines.size();
-    readAllBlocks(
+    readBlocks(
         document, sink,
         [this, count, copy](int n) {
             return std::size_t(n) < count && !fromDocument(m_lines[std::size_t(n)], copy);

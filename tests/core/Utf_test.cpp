@@ -78,7 +78,9 @@ TEST(Utf, Utf16BecomesUtf8WithLoneSurrogatesReplaced)
         {"BMP", u"\u00e9\u2028\uffff", "\xc3\xa9\xe2\x80\xa8\xef\xbf\xbf"},
         {"pair", u"\U0001F600", "\xf0\x9f\x98\x80"},
         {"largest", u"\U0010FFFF", "\xf4\x8f\xbf\xbf"},
-        {"lone high", std::u16string{u'a', char16_t(0xd800), u'b'}, "a\xef\xbf\xbd" "b"},
+        {"lone high", std::u16string{u'a', char16_t(0xd800), u'b'},
+         "a\xef\xbf\xbd"
+         "b"},
         {"lone low", std::u16string{char16_t(0xdc00)}, "\xef\xbf\xbd"},
         {"high at the end", std::u16string{u'a', char16_t(0xdbff)}, "a\xef\xbf\xbd"},
         {"two highs", std::u16string{char16_t(0xd800), char16_t(0xd800), char16_t(0xdc00)},
