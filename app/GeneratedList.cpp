@@ -1,6 +1,7 @@
 #include "app/GeneratedList.h"
 
 #include "app/DocumentReader.h"
+#include "app/Logging.h"
 
 #include <QFont>
 #include <QTextBlock>
@@ -58,6 +59,7 @@ const GeneratedList* GeneratedList::of(const QTextDocument& document)
 
 void GeneratedList::forget()
 {
+    qCInfo(lcVellmarch) << "The list's mirror could not follow an edit: the save reads the whole pane";
     m_valid = false;
     m_lines.clear();
     m_lines.shrink_to_fit();
