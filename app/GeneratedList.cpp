@@ -1,6 +1,7 @@
 #include "app/GeneratedList.h"
 
-#include "app/PaneReader.h"
+#include "app/DocumentReader.h"
+#include "app/Logging.h"
 
 #include <QFont>
 #include <QTextBlock>
@@ -58,6 +59,7 @@ const GeneratedList* GeneratedList::of(const QTextDocument& document)
 
 void GeneratedList::forget()
 {
+    qCInfo(lcVellmarch) << "The list's mirror could not follow an edit: the save reads the whole pane";
     m_valid = false;
     m_lines.clear();
     m_lines.shrink_to_fit();
@@ -151,7 +153,7 @@ void GeneratedList::readDocumentWith(const QTextDocument& document, ParagraphSin
 {
     // The lines as written where they are, the document's text for the rest, in one pass.
     const std::size_t count = m_lines.size();
-    readAllBlocks(
+    readBlocks(
         document, sink,
         [this, count, copy](int n) {
             return std::size_t(n) < count && !fromDocument(m_lines[std::size_t(n)], copy);

@@ -1,5 +1,6 @@
 #include "app/PrintList.h"
 
+#include "app/Logging.h"
 #include "app/core/Error.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -50,6 +51,9 @@ struct Cups {
                 found.freeDests =
                     reinterpret_cast<decltype(&cupsFreeDests)>(::dlsym(handle, "cupsFreeDests"));
             }
+            if (!found.usable())
+                qCInfo(lcVellmarch) << "The printing system's library (libcups.so.2) was not found: a queue"
+                                    << "is not asked whether it takes jobs before printing";
             return found;
         }();
         return cups;

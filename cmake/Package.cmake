@@ -25,12 +25,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libcups2 is opened on the first print rather than linked; the pane's face is Comic Neue
-# where Comic Sans MS is missing; the window reads the pane through Qt's private text
-# document pieces, which hold only for the Qt release it was built with.
+# where Comic Sans MS is missing. The Qt libraries are what dpkg-shlibdeps finds: the program
+# uses Qt's public API only, so any later Qt 6 release serves it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcups2, fonts-comic-neue")
-if(VELLMARCH_WITH_QT)
-    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", qt6-base-abi (= ${Qt6_VERSION})")
-endif()
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "cups, bash-completion")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)

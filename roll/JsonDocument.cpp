@@ -1,5 +1,7 @@
 #include "roll/JsonDocument.h"
 
+#include "app/core/Utf.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -58,32 +60,6 @@ void appendNumber(std::string& out, long long value)
     out.append(digits, end);
 }
 
-bool continuation(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-std::size_t codePoints(std::string_view text)
-{
-    std::size_t n = 0;
-    for (const char c : text)
-        n += continuation(c) ? 0 : 1;
-    return n;
-}
-
-// How many bytes at the end of text begin a character that goes on in the next append.
-std::size_t unfinishedTail(std::string_view text)
-{
-    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
-        const auto c = static_cast<unsigned char>(text[text.size() - back]);
-        if ((c & 0xC0) == 0x80)
-            continue;
-        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        return length > back ? back : 0;
-    }
-    return 0;
-}
-
 } // namespace
 
 JsonDocument::JsonDocument(Sink& sink, const Head& head, bool players) : m_sink(sink)
@@ -122,12 +98,12 @@ void JsonDocument::writeText(std::string_view text)
         m_held.clear();
         text = joined;
     }
-    const std::size_t tail = unfinishedTail(text);
+    const std::size_t tail = core::unfinishedTail(text);
     m_held.assign(text.substr(text.size() - tail));
     text.remove_suffix(tail);
     if (text.empty())
         return;
-    m_written += codePoints(text);
+    m_written += core::codePoints(text);
     // Printable ASCII but the quote and the backslash stands in JSON as it is: most lines
     // are written straight; anything else is escaped by the library.
     const bool plain = std::all_of(text.begin(), text.end(),
@@ -149,7 +125,7 @@ void JsonDocument::appendText(std::string_view text)
 void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
 {
     open();
-    const std::size_t before = m_written + codePoints(m_held);
+    const std::size_t before = m_written + core::codePoints(m_held);
     writeText(text);
     if (!m_held.empty()) { // a character cut off at the end of the line is no character
         m_escaped = jsonString(m_held);
@@ -170,10 +146,10 @@ void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
         rest += first ? "{\"begin\":" : ",{\"begin\":";
         first = false;
         appendNumber(rest, static_cast<long long>(
-                               before + codePoints(text.substr(0, std::min(secret.begin, text.size())))));
+                               before + core::codePoints(text.substr(0, std::min(secret.begin, text.size())))));
         rest += ",\"end\":";
         appendNumber(rest, static_cast<long long>(
-                               before + codePoints(text.substr(0, std::min(secret.end, text.size())))));
+                               before + core::codePoints(text.substr(0, std::min(secret.end, text.size())))));
         rest += '}';
     }
     rest += "]}";

@@ -6,7 +6,7 @@ VELLMARCH_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # What building and running need.
 VELLMARCH_PACKAGES=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-private-dev libgl-dev libxcb1-dev
+    qt6-base-dev libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     fonts-comic-neue fonts-dejavu-core
     libcups2-dev cups

@@ -1,5 +1,7 @@
 #include "app/core/RtfWriter.h"
 
+#include "app/core/Utf.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -45,48 +47,6 @@ constexpr auto kPlain = [] {
 bool isPlain(unsigned char c)
 {
     return kPlain[c];
-}
-
-// One code point from UTF-8 at text[i], advancing i; a malformed sequence gives U+FFFD for
-// its first byte, so nothing the user typed can derail the rest of the file.
-char32_t decodeUtf8(std::string_view text, std::size_t& i)
-{
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    int length = 0;
-    char32_t value = 0;
-    char32_t least = 0;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-        value = lead & 0x1f;
-        least = 0x80;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        value = lead & 0x0f;
-        least = 0x800;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        value = lead & 0x07;
-        least = 0x10000;
-    }
-    if (length == 0 || i + length > text.size()) {
-        ++i;
-        return 0xfffd;
-    }
-    for (int k = 1; k < length; ++k) {
-        const unsigned char next = byte(i + k);
-        if ((next & 0xc0) != 0x80) {
-            ++i;
-            return 0xfffd;
-        }
-        value = (value << 6) | (next & 0x3f);
-    }
-    if (value < least || value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff)) {
-        ++i;
-        return 0xfffd;
-    }
-    i += length;
-    return value;
 }
 
 } // namespace
@@ -242,16 +202,12 @@ void RtfWriter::writeText(std::u16string_view text)
         if (i == text.size())
             break;
         drainIfFull();
-        const char16_t c = text[i++];
+        const char32_t c = decodeUtf16(text, i);
         if (c < 0x80) {
             if (!writeAscii(c))
                 writeUnicode(c);
         } else if (c == 0x2028) {
             m_buffer += "\\line ";
-        } else if (c >= 0xd800 && c <= 0xdbff && i < text.size() && text[i] >= 0xdc00 && text[i] <= 0xdfff) {
-            writeUnicode(0x10000 + ((char32_t(c) - 0xd800) << 10) + (char32_t(text[i++]) - 0xdc00));
-        } else if (c >= 0xd800 && c <= 0xdfff) {
-            writeUnicode(0xfffd);
         } else {
             writeUnicode(c);
         }

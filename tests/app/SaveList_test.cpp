@@ -272,9 +272,8 @@ TEST(SaveList, AGeneratedListSavesExactlyAsTheLinesOfTheSameRun)
         const std::vector<Paragraph> expected = paragraphsOfRun(c.run, 7);
         ASSERT_GT(expected.size(), 5u);
         EXPECT_EQ(paragraphsOf(pane.text()), expected) << c.name;
-        std::vector<Paragraph> read; // the same, read from the document itself
-        readParagraphs(pane.text(), [&read](const Paragraph& p) { read.push_back(p); });
-        EXPECT_EQ(read, expected) << c.name;
+        // The same, read from the document itself.
+        EXPECT_EQ(documentParagraphs(pane.text()), expected) << c.name;
         const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
         saveRtf(pane.text(), fileName);
         EXPECT_EQ(contentsOf(fileName).toStdString(), core::toRtf(expected)) << c.name;

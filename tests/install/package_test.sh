@@ -35,10 +35,14 @@ echo "Depends: $depends"
 echo "Recommends: $recommends"
 names() { tr ',' '\n' <<<"$1" | sed -E 's/^ +//; s/[ (].*//'; }
 # From dpkg-shlibdeps (the libraries linked), and those named because they are loaded by name.
-for package in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6printsupport6 libcups2 fonts-comic-neue qt6-base-abi; do
+for package in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6printsupport6 libcups2 fonts-comic-neue; do
     names "$depends" | grep -qxF "$package" || fail "Depends lacks $package"
 done
 names "$recommends" | grep -qxF cups-client || fail "Recommends lacks cups-client"
+# No dependency pins one Qt release: the package must survive Qt's own updates.
+if tr ',' '\n' <<<"$depends" | grep -E '(qt6|Qt6)' | grep -qE '\(= '; then
+    fail "Depends names an exact Qt version: $depends"
+fi
 
 # lintian's findings, all shown; an error fails the test.
 lintian --allow-root --display-level ">=info" "$deb" >"$work/lintian.txt" 2>&1 || true
