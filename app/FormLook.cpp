@@ -139,21 +139,6 @@ void setTextColour(QLabel& label, const QColor& colour)
     label.setPalette(palette);
 }
 
-QColor paperColour()
-{
-    return QColor(251, 248, 240);
-}
-
-QColor inkColour()
-{
-    return QColor(30, 27, 24);
-}
-
-QColor paperRed()
-{
-    return QColor(204, 0, 0);
-}
-
 void setPaperLook(QWidget& pane)
 {
     // Only the page and its ink: the frame, the scroll bars and the selection keep the theme's.

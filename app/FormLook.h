@@ -3,6 +3,8 @@
 // What the program's windows share in their look: the dialogs' fixed frame without title-bar
 // buttons, a window centred on its screen, labels in a colour of their own.
 
+#include "app/pane/Paper.h"
+
 #include <QColor>
 #include <QSize>
 
@@ -34,14 +36,5 @@ QObject* whenFrameKnown(QWidget& window, std::function<void()> fit, std::functio
 
 void setTextColour(QLabel& label, const QColor& colour);
 
-// The pane reads as a page whatever the desktop's theme: a light paper, and a dark ink for the
-// lines in the default colour, so that the lists' explicit black, red and blue stay legible on
-// a dark desktop too. The rest of the window follows the theme.
-QColor paperColour();
-QColor inkColour();
+// The pane as paper (app/pane/Paper.h); the rest of the window follows the theme.
 void setPaperLook(QWidget& pane);
-
-// The ink a list's red is shown in on the paper: pure red (255, 0, 0) on a light page stays
-// under the 4.5:1 contrast that small text needs, so the pane shows a deeper red. What leaves
-// the program (a saved file, the command line) keeps pure red, as the lists define it.
-QColor paperRed();

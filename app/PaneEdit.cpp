@@ -1,6 +1,6 @@
 #include "app/PaneEdit.h"
 
-#include "app/PaneSecrets.h"
+#include "app/pane/PaneSecrets.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

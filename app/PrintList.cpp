@@ -1,6 +1,6 @@
 #include "app/PrintList.h"
 
-#include "app/Logging.h"
+#include "app/pane/Logging.h"
 #include "app/core/Error.h"
 
 #include <QAbstractTextDocumentLayout>

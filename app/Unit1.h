@@ -6,8 +6,8 @@
 // only the document, the settings and the dice; the handlers here read the settings, call a
 // run or a command and report an error, nothing more.
 
-#include "app/PaneDocument.h"
-#include "app/PaneSecrets.h"
+#include "app/pane/PaneDocument.h"
+#include "app/pane/PaneSecrets.h"
 #include "app/core/Settings.h"
 
 #include <QMainWindow>

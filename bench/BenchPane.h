@@ -3,7 +3,7 @@
 // What the pane benchmarks share: the long lists, and a pane set up like the main window's,
 // shown on the offscreen platform.
 
-#include "app/PaneDocument.h"
+#include "app/pane/PaneDocument.h"
 #include "pickpocket/PickpocketRun.h"
 #include "streetscene/StreetSceneRun.h"
 

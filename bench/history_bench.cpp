@@ -2,7 +2,7 @@
 // thousand lists of the start-up size, the history keeping the latest thirty.
 
 #include "app/Application.h"
-#include "app/ListHistory.h"
+#include "app/pane/ListHistory.h"
 #include "app/Unit1.h"
 
 #include <QApplication>

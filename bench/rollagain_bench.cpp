@@ -3,8 +3,8 @@
 // showing the new line.
 
 #include "BenchPane.h"
-#include "app/LineOrigin.h"
-#include "app/RollAgain.h"
+#include "app/pane/LineOrigin.h"
+#include "app/pane/RollAgain.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

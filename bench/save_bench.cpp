@@ -2,9 +2,9 @@
 // plain text through the same QSaveFile, side by side in one process.
 
 #include "BenchPane.h"
-#include "app/GeneratedList.h"
-#include "app/PaneReader.h"
-#include "app/SaveList.h"
+#include "app/pane/GeneratedList.h"
+#include "app/pane/PaneReader.h"
+#include "app/pane/SaveList.h"
 #include "app/core/MemoryDocument.h"
 #include "app/core/RtfWriter.h"
 

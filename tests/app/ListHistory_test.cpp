@@ -1,10 +1,10 @@
 // The lists of a session: kept as they were left, shown again by Previous List and Next List.
 
 #include "app/Application.h"
-#include "app/ListHistory.h"
+#include "app/pane/ListHistory.h"
 #include "app/PaneEdit.h"
-#include "app/PaneReader.h"
-#include "app/SaveList.h"
+#include "app/pane/PaneReader.h"
+#include "app/pane/SaveList.h"
 #include "app/Unit1.h"
 #include "app/Unit5.h"
 

@@ -2,10 +2,10 @@
 // that are as written and from the document for the rest; the file must be the very one a
 // reading of the whole document gives, whatever the edits.
 
-#include "app/GeneratedList.h"
-#include "app/PaneDocument.h"
-#include "app/PaneReader.h"
-#include "app/SaveList.h"
+#include "app/pane/GeneratedList.h"
+#include "app/pane/PaneDocument.h"
+#include "app/pane/PaneReader.h"
+#include "app/pane/SaveList.h"
 #include "app/core/RtfWriter.h"
 #include "streetscene/StreetSceneRun.h"
 

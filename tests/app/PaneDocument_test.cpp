@@ -1,4 +1,4 @@
-#include "app/PaneDocument.h"
+#include "app/pane/PaneDocument.h"
 
 #include "app/core/Error.h"
 #include "PaneReader.h"

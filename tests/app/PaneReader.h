@@ -3,7 +3,7 @@
 // Reads the pane back as lines with their size and colour, for the window tests.
 
 #include "PrintLine.h"
-#include "app/PaneReader.h"
+#include "app/pane/PaneReader.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

@@ -5,7 +5,7 @@
 
 #include "app/Application.h"
 #include "app/FormLook.h"
-#include "app/PaneReader.h"
+#include "app/pane/PaneReader.h"
 #include "app/Unit1.h"
 #include "app/Unit4.h"
 #include "app/core/Dice.h"

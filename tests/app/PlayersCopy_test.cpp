@@ -2,11 +2,11 @@
 // from the menu and by shortcut. (The file and the print are in SaveList_test and PrintList_test.)
 
 #include "app/Application.h"
-#include "app/PaneDocument.h"
+#include "app/pane/PaneDocument.h"
 #include "app/PaneEdit.h"
-#include "app/PaneSecrets.h"
-#include "app/PlayersCopy.h"
-#include "app/RollAgain.h"
+#include "app/pane/PaneSecrets.h"
+#include "app/pane/PlayersCopy.h"
+#include "app/pane/RollAgain.h"
 #include "app/Unit1.h"
 #include "app/core/MemoryDocument.h"
 #include "streetscene/StreetSceneRun.h"

@@ -1,7 +1,7 @@
 #include "app/PrintList.h"
 
-#include "app/PaneDocument.h"
-#include "app/PlayersCopy.h"
+#include "app/pane/PaneDocument.h"
+#include "app/pane/PlayersCopy.h"
 #include "app/core/Error.h"
 #include "app/core/MemoryDocument.h"
 #include "streetscene/StreetSceneRun.h"

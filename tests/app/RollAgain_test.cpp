@@ -1,12 +1,12 @@
 // Rolling one line or one scene of a list again, in place, in the real pane.
 
 #include "app/Application.h"
-#include "app/GeneratedList.h"
-#include "app/LineOrigin.h"
+#include "app/pane/GeneratedList.h"
+#include "app/pane/LineOrigin.h"
 #include "app/PaneEdit.h"
-#include "app/PaneReader.h"
-#include "app/PaneSecrets.h"
-#include "app/RollAgain.h"
+#include "app/pane/PaneReader.h"
+#include "app/pane/PaneSecrets.h"
+#include "app/pane/RollAgain.h"
 #include "app/Unit1.h"
 #include "app/core/MemoryDocument.h"
 #include "pickpocket/PickpocketRun.h"

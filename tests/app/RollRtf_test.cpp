@@ -1,7 +1,7 @@
 // The command line's Rich Text is byte for byte what the window saves for the same list.
 
-#include "app/PaneDocument.h"
-#include "app/SaveList.h"
+#include "app/pane/PaneDocument.h"
+#include "app/pane/SaveList.h"
 #include "pickpocket/PickpocketRun.h"
 #include "roll/Roll.h"
 #include "streetscene/StreetSceneRun.h"

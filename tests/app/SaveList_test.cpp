@@ -1,8 +1,8 @@
-#include "app/SaveList.h"
+#include "app/pane/SaveList.h"
 
-#include "app/PaneDocument.h"
-#include "app/PaneReader.h"
-#include "app/PlayersCopy.h"
+#include "app/pane/PaneDocument.h"
+#include "app/pane/PaneReader.h"
+#include "app/pane/PlayersCopy.h"
 #include "app/core/Error.h"
 #include "app/core/MemoryDocument.h"
 #include "app/core/RtfWriter.h"

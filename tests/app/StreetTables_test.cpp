@@ -3,10 +3,10 @@
 // from the table that made it; the players' copy leaves the table's secrets out.
 
 #include "app/Application.h"
-#include "app/LineOrigin.h"
+#include "app/pane/LineOrigin.h"
 #include "app/PaneEdit.h"
-#include "app/PlayersCopy.h"
-#include "app/RollAgain.h"
+#include "app/pane/PlayersCopy.h"
+#include "app/pane/RollAgain.h"
 #include "app/Unit1.h"
 #include "app/Unit4.h"
 #include "app/core/Dice.h"

@@ -9,9 +9,9 @@
 #include "app/Unit4.h"
 #include "app/Unit5.h"
 #include "app/PaneEdit.h"
-#include "app/PaneReader.h"
-#include "app/PaneSecrets.h"
-#include "app/PlayersCopy.h"
+#include "app/pane/PaneReader.h"
+#include "app/pane/PaneSecrets.h"
+#include "app/pane/PlayersCopy.h"
 #include "app/core/Dice.h"
 #include "app/core/RtfWriter.h"
 

@@ -2,7 +2,7 @@
 
 // "Save Current List": the pane as a Rich Text file.
 
-#include "app/PaneReader.h"
+#include "app/pane/PaneReader.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/LineOrigin.h"
+#include "app/pane/LineOrigin.h"
 
 #include <QObject>
 #include <QTextBlock>

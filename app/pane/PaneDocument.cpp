@@ -1,9 +1,9 @@
-#include "app/PaneDocument.h"
+#include "app/pane/PaneDocument.h"
 
-#include "app/FormLook.h"
-#include "app/LineOrigin.h"
-#include "app/ListHistory.h"
-#include "app/PaneSecrets.h"
+#include "app/pane/LineOrigin.h"
+#include "app/pane/Paper.h"
+#include "app/pane/ListHistory.h"
+#include "app/pane/PaneSecrets.h"
 #include "app/core/Error.h"
 
 #include <QTextBlock>

@@ -1,7 +1,7 @@
-#include "app/PlayersCopy.h"
+#include "app/pane/PlayersCopy.h"
 
-#include "app/PaneDocument.h"
-#include "app/PaneReader.h"
+#include "app/pane/PaneDocument.h"
+#include "app/pane/PaneReader.h"
 
 #include "app/core/Secrets.h"
 

@@ -7,7 +7,7 @@
 // of sight, so that it can be rolled again. The pane is bounded: an append past its capacity is refused
 // with an error, and what was appended before it stays.
 
-#include "app/GeneratedList.h"
+#include "app/pane/GeneratedList.h"
 #include "app/core/OutputDocument.h"
 
 #include <QTextCharFormat>

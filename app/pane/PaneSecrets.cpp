@@ -1,4 +1,4 @@
-#include "app/PaneSecrets.h"
+#include "app/pane/PaneSecrets.h"
 
 #include <QBuffer>
 #include <QMimeData>

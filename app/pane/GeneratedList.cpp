@@ -1,7 +1,7 @@
-#include "app/GeneratedList.h"
+#include "app/pane/GeneratedList.h"
 
-#include "app/DocumentReader.h"
-#include "app/Logging.h"
+#include "app/pane/DocumentReader.h"
+#include "app/pane/Logging.h"
 
 #include <QFont>
 #include <QTextBlock>

@@ -1,6 +1,6 @@
-#include "app/PaneReader.h"
+#include "app/pane/PaneReader.h"
 
-#include "app/GeneratedList.h"
+#include "app/pane/GeneratedList.h"
 
 void readPane(const QTextDocument& pane, ParagraphSink& sink, Copy copy)
 {

@@ -1,6 +1,6 @@
-#include "app/DocumentReader.h"
+#include "app/pane/DocumentReader.h"
 
-#include "app/PaneSecrets.h"
+#include "app/pane/PaneSecrets.h"
 #include "app/core/Utf.h"
 
 #include <QBrush>

@@ -1,4 +1,4 @@
-#include "app/ListHistory.h"
+#include "app/pane/ListHistory.h"
 
 #include <QScrollBar>
 #include <QTextCursor>

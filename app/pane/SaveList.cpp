@@ -1,7 +1,7 @@
-#include "app/SaveList.h"
+#include "app/pane/SaveList.h"
 
-#include "app/PaneReader.h"
-#include "app/PlayersCopy.h"
+#include "app/pane/PaneReader.h"
+#include "app/pane/PlayersCopy.h"
 #include "app/core/Error.h"
 #include "app/core/OutputFile.h"
 #include "app/core/RtfWriter.h"

@@ -5,7 +5,7 @@
 // own reading (PaneReader.h) takes most lines of a generated list from what was written
 // instead, and the rest from here.
 
-#include "app/PaneSecrets.h"
+#include "app/pane/PaneSecrets.h"
 #include "app/core/Paragraphs.h"
 
 #include <QStringView>

@@ -7,7 +7,7 @@
 // changed since (see GeneratedList), which gives the same paragraphs faster; anything else
 // from the document itself (DocumentReader.h).
 
-#include "app/DocumentReader.h"
+#include "app/pane/DocumentReader.h"
 
 #include <vector>
 

@@ -1,3 +1,3 @@
-#include "app/Logging.h"
+#include "app/pane/Logging.h"
 
 Q_LOGGING_CATEGORY(lcVellmarch, "vellmarch", QtWarningMsg)

@@ -7,7 +7,7 @@
 // blocks it touched, following the blocks it adds or removes. A change it cannot follow makes
 // it give up, and the whole document is read again.
 
-#include "app/PaneSecrets.h"
+#include "app/pane/PaneSecrets.h"
 #include "app/core/Paragraphs.h"
 #include "app/core/Secrets.h"
 

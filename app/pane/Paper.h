@@ -1,0 +1,26 @@
+#pragma once
+
+// The pane reads as a page whatever the desktop's theme: a light paper, and a dark ink for the
+// lines in the default colour, so that the lists' explicit black, red and blue stay legible on
+// a dark desktop too. The list document writes its red in the paper's ink; the window gives
+// the pane the paper (FormLook.h).
+
+#include <QColor>
+
+inline QColor paperColour()
+{
+    return QColor(251, 248, 240);
+}
+
+inline QColor inkColour()
+{
+    return QColor(30, 27, 24);
+}
+
+// The ink a list's red is shown in on the paper: pure red (255, 0, 0) on a light page stays
+// under the 4.5:1 contrast that small text needs, so the pane shows a deeper red. What leaves
+// the program (a saved file, the command line) keeps pure red, as the lists define it.
+inline QColor paperRed()
+{
+    return QColor(204, 0, 0);
+}
