@@ -161,7 +161,9 @@ TEST_F(Tables, CommandLinesTheTablesCommandCannotUnderstand)
          "vellmarch-roll: tables takes one of --export DIR and --check FILE...\n"},
         {{"tables", "--sort"},
          2,
-         "vellmarch-roll: unknown option '--sort' for tables (accepted: --export DIR, --check FILE...)\n"},
+         "vellmarch-roll: unknown option '--sort' for tables (accepted: --export DIR, --force, --check FILE...)\n"},
+        {{"tables", "--check", "--force", "a.txt"}, 2, "vellmarch-roll: option '--force' is for --export only\n"},
+        {{"tables", "--check", "--"}, 2, "vellmarch-roll: option '--check' needs at least one file\n"},
         {{"pockets", "--table", "dock.txt"},
          2,
          "vellmarch-roll: option '--table' is not for pockets (accepted: --ward, --count, --seed, --format, "

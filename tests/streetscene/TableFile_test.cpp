@@ -311,9 +311,9 @@ TEST(TableFile, AFileOfMoreThanOneMegabyteOrTenThousandRowsIsRefused)
                   "big.txt:1:1: larger than 1 MB (1048576 bytes): a table file may hold no more");
     }
     // A file without end is not read to its end.
-    EXPECT_THROW(readTable("/dev/zero"), TableError);
+    EXPECT_THROW(readTable("/dev/zero", core::ReadRule::AnyReadable), TableError);
     try {
-        readTable("/nonexistent/dock.txt");
+        readTable("/nonexistent/dock.txt", core::ReadRule::RegularOnly);
         ADD_FAILURE() << "a missing file read";
     } catch (const TableError& error) {
         EXPECT_EQ(std::string(error.what()),
@@ -337,14 +337,14 @@ TEST(TableFile, LoadingSeveralFilesIsAllOrNothing)
     const std::string dock2 = write("dock2.txt", "# another\nward: dock\n[any]\nOther smuggler\n");
 
     StreetTables tables;
-    tables.load({dock});
+    tables.load({dock}, core::ReadRule::RegularOnly);
     ASSERT_TRUE(tables.loaded(core::Ward::Dock));
     EXPECT_EQ(tables.table(core::Ward::Dock).at(1).first, "My smuggler");
     EXPECT_EQ(&tables.table(core::Ward::Sea), &kSeaTable);
 
-    EXPECT_THROW(tables.load({sea, bad}), TableError);
+    EXPECT_THROW(tables.load({sea, bad}, core::ReadRule::RegularOnly), TableError);
     try {
-        tables.load({dock2, sea, dock});
+        tables.load({dock2, sea, dock}, core::ReadRule::RegularOnly);
         ADD_FAILURE() << "two tables for one ward loaded";
     } catch (const TableError& error) {
         EXPECT_EQ(std::string(error.what()),
@@ -354,7 +354,7 @@ TEST(TableFile, LoadingSeveralFilesIsAllOrNothing)
     EXPECT_EQ(tables.table(core::Ward::Dock).at(1).first, "My smuggler");
     EXPECT_FALSE(tables.loaded(core::Ward::Sea));
 
-    tables.load({sea, dock2});
+    tables.load({sea, dock2}, core::ReadRule::AnyReadable);
     EXPECT_EQ(tables.table(core::Ward::Dock).at(1).first, "Other smuggler");
     EXPECT_EQ(tables.table(core::Ward::Sea).at(1).first, "My sailor");
     tables.useBuiltIn();
