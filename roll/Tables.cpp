@@ -36,8 +36,9 @@ TablesOptions parseTablesArguments(const std::vector<std::string>& arguments)
             if (options.exportTo || checking)
                 throw UsageError(std::string(kOneOf));
             std::string folder = word.size() > 8 ? word.substr(9)
-                                 : i + 1 < arguments.size() && !isOptionWord(arguments[i + 1]) ? arguments[++i]
-                                                                                               : "";
+                                 : i + 1 < arguments.size() && !isOptionWord(arguments[i + 1])
+                                     ? arguments[++i]
+                                     : "";
             if (folder.empty())
                 throw UsageError("option '--export' needs a folder");
             options.exportTo = std::move(folder);
@@ -134,10 +135,10 @@ int runTables(const TablesOptions& options, Sink& standardOutput, Sink& standard
         try {
             // Read as cat reads: a check of <(...) or of a FIFO is a check like any other.
             const auto table = streetscene::readTable(path, core::ReadRule::AnyReadable);
-            standardOutput.write(core::printable(path) + ": ward " + std::string(streetscene::wardKey(table->ward())) + ", " +
-                                 std::to_string(table->dayRows()) + " rows by day only, " +
-                                 std::to_string(table->anyRows()) + " at any hour, " +
-                                 std::to_string(table->nightRows()) + " by night only\n");
+            standardOutput.write(
+                core::printable(path) + ": ward " + std::string(streetscene::wardKey(table->ward())) + ", " +
+                std::to_string(table->dayRows()) + " rows by day only, " + std::to_string(table->anyRows()) +
+                " at any hour, " + std::to_string(table->nightRows()) + " by night only\n");
         } catch (const streetscene::TableError& error) {
             standardError.write(std::string(error.what()) + "\n");
             status = 1;

@@ -198,7 +198,8 @@ void Parser::checkText()
             std::snprintf(hex, sizeof hex, "0x%02X", byte);
             failAt(i, "not UTF-8 text (byte " + std::string(hex) + "): save the file as UTF-8");
         }
-        const bool lineEnd = byte == '\n' || (byte == '\r' && (i + 1 == m_text.size() || m_text[i + 1] == '\n'));
+        const bool lineEnd =
+            byte == '\n' || (byte == '\r' && (i + 1 == m_text.size() || m_text[i + 1] == '\n'));
         const bool c1 = length == 2 && byte == 0xC2 && static_cast<unsigned char>(m_text[i + 1]) < 0xA0;
         if (((byte < 0x20 || byte == 0x7F) && byte != '\t' && !lineEnd) || c1)
             failAt(i, "control character " + core::printable(m_text.substr(i, length)) +

@@ -38,9 +38,9 @@ public:
 
     Reason reason() const { return m_reason; }
     const std::string& path() const { return m_path; }
-    int error() const { return m_error; }                 // the errno, or 0
-    const std::string& kind() const { return m_kind; }    // "a FIFO" and so on, for NotRegular
-    std::string reasonText() const;                       // what the message has in parentheses
+    int error() const { return m_error; }              // the errno, or 0
+    const std::string& kind() const { return m_kind; } // "a FIFO" and so on, for NotRegular
+    std::string reasonText() const;                    // what the message has in parentheses
 
 private:
     Reason m_reason;

@@ -395,13 +395,14 @@ void writeFilesTogether(const std::vector<std::pair<std::string, std::string>>& 
     std::vector<std::unique_ptr<OutputFile>> staged;
     staged.reserve(files.size());
     for (const auto& [path, bytes] : files) {
-        auto file = std::make_unique<OutputFile>(path);
-        if (file->inPlace()) {
-            struct stat status {};
-            ::stat(file->m_target.c_str(), &status);
+        // Looked at before it is opened: opening a FIFO to write waits for its reader.
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
             throw Error("Cannot create file " + path + " (" + std::string(fileKind(status.st_mode)) +
                         ", not a regular file)");
-        }
+        auto file = std::make_unique<OutputFile>(path);
+        if (file->inPlace()) // a device link such as /dev/stdout
+            throw Error("Cannot create file " + path + " (not a regular file)");
         file->write(bytes);
         file->prepare();
         staged.push_back(std::move(file));
