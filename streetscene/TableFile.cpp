@@ -192,6 +192,10 @@ void Parser::checkText()
     };
     for (std::size_t i = lineStart; i < m_text.size();) {
         const auto byte = static_cast<unsigned char>(m_text[i]);
+        if (byte >= 0x20 && byte < 0x7F) { // most of any table: printable ASCII
+            ++i;
+            continue;
+        }
         const std::size_t length = utf8Length(m_text.substr(i));
         if (length == 0) {
             char hex[8];
