@@ -278,7 +278,8 @@ void TForm1::LoadStreetTables()
     std::vector<std::string> paths;
     for (const QString& file : dialog->selectedFiles())
         paths.push_back(QFile::encodeName(file).toStdString());
-    guarded([&] { m_tables->load(paths); });
+    // Regular files only: a FIFO or a device chosen here must not hold the window.
+    guarded([&] { m_tables->load(paths, core::ReadRule::RegularOnly); });
     m_builtInTables->setEnabled(m_tables->anyLoaded());
 }
 

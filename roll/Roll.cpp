@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -125,6 +127,34 @@ const std::vector<std::string_view>& optionsFor(List list)
     return list == List::Pockets ? pockets : scenes;
 }
 
+// The options that take a value, of every command.
+bool takesValue(std::string_view name)
+{
+    static constexpr std::string_view kValued[] = {"--ward",   "--time",   "--season", "--count", "--seed",
+                                                   "--format", "--output", "--table",  "--export"};
+    return std::find(std::begin(kValued), std::end(kValued), name) != std::end(kValued);
+}
+
+// --help or --version where it stands as an option: not as an option's value (--table=--help,
+// --output ./--help), not after "--". Where an option lacks its value the search stops, so that
+// the parse below says so.
+bool asksFor(const std::vector<std::string>& arguments, std::initializer_list<std::string_view> names)
+{
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& word = arguments[i];
+        if (word == "--")
+            return false;
+        if (std::find(names.begin(), names.end(), word) != names.end())
+            return true;
+        if (takesValue(word)) {
+            if (i + 1 >= arguments.size() || isOptionWord(arguments[i + 1]))
+                return false;
+            ++i;
+        }
+    }
+    return false;
+}
+
 std::string acceptedOptions(List list)
 {
     std::string text;
@@ -138,6 +168,11 @@ std::string acceptedOptions(List list)
 
 } // namespace
 
+bool isOptionWord(std::string_view word)
+{
+    return word.starts_with("--") || word == "-h";
+}
+
 std::string usage()
 {
     return "Usage:\n"
@@ -146,7 +181,7 @@ std::string usage()
            "  vellmarch-roll scenes  [--ward W] [--time T] [--season S] [--add-one] [--count TEXT]\n"
            "                         [--seed N] [--format F] [--players] [--output FILE]\n"
            "                         [--table FILE]...\n"
-           "  vellmarch-roll tables  --export DIR | --check FILE...\n"
+           "  vellmarch-roll tables  --export DIR [--force] | --check [--] FILE...\n"
            "\n"
            "Rolls the Vellmarch Events Generator's pickpocket lists or street scenes.\n"
            "\n"
@@ -171,9 +206,11 @@ std::string usage()
            "  --table FILE   a street table of your own, in place of the built-in one of the ward its\n"
            "                 'ward:' line names; give it once for each ward\n"
            "  --export DIR   write the seven built-in street tables into DIR as text files to edit,\n"
-           "                 one for each ward (DIR/dock.txt and so on)\n"
+           "                 one for each ward (DIR/dock.txt and so on), all of them or none; a file\n"
+           "                 that is there already is left alone and nothing is written\n"
+           "  --force        with --export: replace the table files that are there already\n"
            "  --check FILE...  read each street table file and report its first fault as\n"
-           "                 FILE:LINE:COLUMN: message\n"
+           "                 FILE:LINE:COLUMN: message; put -- before names that begin with -\n"
            "  --help         this text\n"
            "  --version      the version\n";
 }
@@ -181,12 +218,11 @@ std::string usage()
 Options parseArguments(const std::vector<std::string>& arguments)
 {
     Options options;
-    if (std::find(arguments.begin(), arguments.end(), "--help") != arguments.end() ||
-        std::find(arguments.begin(), arguments.end(), "-h") != arguments.end()) {
+    if (asksFor(arguments, {"--help", "-h"})) {
         options.help = true;
         return options;
     }
-    if (std::find(arguments.begin(), arguments.end(), "--version") != arguments.end()) {
+    if (asksFor(arguments, {"--version"})) {
         options.version = true;
         return options;
     }
@@ -221,7 +257,7 @@ Options parseArguments(const std::vector<std::string>& arguments)
             continue;
         }
         if (!value) {
-            if (i + 1 >= arguments.size())
+            if (i + 1 >= arguments.size() || isOptionWord(arguments[i + 1]))
                 throw UsageError("option '" + name + "' needs a value");
             value = arguments[++i];
         }
@@ -232,6 +268,12 @@ Options parseArguments(const std::vector<std::string>& arguments)
         } else if (name == "--season") {
             options.settings.season = choose(kSeasons, "season", *value);
         } else if (name == "--count") {
+            // Refused here, before anything is read or written, with the window's own reason.
+            try {
+                core::convertCount(*value);
+            } catch (const core::Error& error) {
+                throw UsageError("option '--count': " + std::string(error.what()));
+            }
             options.settings.pocketListsText = options.settings.streetScenesText = *value;
         } else if (name == "--seed") {
             options.seed = parseSeed(*value);
@@ -253,7 +295,7 @@ Options parseArguments(const std::vector<std::string>& arguments)
 void writeList(const Options& options, std::uint64_t seed, Sink& sink)
 {
     streetscene::StreetTables tables;
-    tables.load(options.tables);
+    tables.load(options.tables, core::ReadRule::AnyReadable);
     writeList(options, tables, seed, sink);
 }
 
@@ -337,13 +379,10 @@ int rollMain(const std::vector<std::string>& arguments, Sink& standardOutput, Si
         return runTables(options.tablesCommand, standardOutput, standardError);
 
     try {
-        // A refused count is reported before anything is written, so no half list is left.
-        const std::string& count = options.list == List::Pockets ? options.settings.pocketListsText
-                                                                 : options.settings.streetScenesText;
-        core::convertCount(count);
-        // So is a table that cannot be read, before even the seed is said.
+        // A table that cannot be read is reported before anything is written, before even the
+        // seed is said. The command line reads FIFOs too: --table <(...) is a pipe.
         streetscene::StreetTables tables;
-        tables.load(options.tables);
+        tables.load(options.tables, core::ReadRule::AnyReadable);
 
         const std::uint64_t seed = options.seed ? *options.seed : core::clockSeed();
         if (!options.seed) {

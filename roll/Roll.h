@@ -6,8 +6,9 @@
 //                          [--output FILE]
 //   vellmarch-roll scenes  [--ward W] [--time T] [--season S] [--add-one] [--count TEXT]
 //                          [--seed N] [--format F] [--players] [--output FILE] [--table FILE]...
-//   vellmarch-roll tables  --export DIR | --check FILE...   (see roll/Tables.h)
+//   vellmarch-roll tables  --export DIR [--force] | --check [--] FILE...   (see roll/Tables.h)
 
+#include "app/core/Error.h"
 #include "app/core/Settings.h"
 #include "roll/Sink.h"
 #include "roll/Tables.h"
@@ -40,11 +41,17 @@ struct Options {
     bool version = false;
 };
 
-// A command line that cannot be understood: exit status 2.
+// A command line that cannot be understood: exit status 2. The arguments it quotes are made
+// printable, as every message's outside text is.
 class UsageError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit UsageError(const std::string& message) : std::runtime_error(core::printable(message)) {}
 };
+
+// Whether a word stands as an option rather than as a value: an option never takes the next
+// word as its value when that word is an option itself, so "--output --help" lacks its file
+// rather than asking for the help.
+bool isOptionWord(std::string_view word);
 
 Options parseArguments(const std::vector<std::string>& arguments);
 

@@ -7,7 +7,10 @@
 #include "streetscene/WardTables.h"
 
 #include <filesystem>
+#include <string_view>
+#include <sys/stat.h>
 #include <system_error>
+#include <utility>
 
 namespace roll {
 
@@ -21,50 +24,98 @@ constexpr core::Ward kWards[] = {core::Ward::North,        core::Ward::Sea,     
 
 TablesOptions parseTablesArguments(const std::vector<std::string>& arguments)
 {
+    constexpr std::string_view kOneOf = "tables takes one of --export DIR and --check FILE...";
     TablesOptions options;
     bool checking = false;
+    bool filesOnly = false; // after "--", every word is a file, whatever it begins with
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& word = arguments[i];
-        if (word == "--export" || word.starts_with("--export=")) {
+        if (filesOnly) {
+            options.check.push_back(word);
+        } else if (word == "--export" || word.starts_with("--export=")) {
             if (options.exportTo || checking)
-                throw UsageError("tables takes one of --export DIR and --check FILE...");
-            std::string folder =
-                word.size() > 8 ? word.substr(9) : (i + 1 < arguments.size() ? arguments[++i] : "");
+                throw UsageError(std::string(kOneOf));
+            std::string folder = word.size() > 8 ? word.substr(9)
+                                 : i + 1 < arguments.size() && !isOptionWord(arguments[i + 1])
+                                     ? arguments[++i]
+                                     : "";
             if (folder.empty())
                 throw UsageError("option '--export' needs a folder");
             options.exportTo = std::move(folder);
+        } else if (word == "--force") {
+            options.force = true;
         } else if (word == "--check") {
             if (options.exportTo || checking)
-                throw UsageError("tables takes one of --export DIR and --check FILE...");
+                throw UsageError(std::string(kOneOf));
             checking = true;
+        } else if (checking && word == "--") {
+            filesOnly = true;
         } else if (checking && !word.starts_with("--")) {
             options.check.push_back(word);
         } else {
             throw UsageError("unknown option '" + word +
-                             "' for tables (accepted: --export DIR, --check FILE...)");
+                             "' for tables (accepted: --export DIR, --force, --check FILE...)");
         }
     }
     if (checking && options.check.empty())
         throw UsageError("option '--check' needs at least one file");
     if (!options.exportTo && !checking)
         throw UsageError("tables needs --export DIR or --check FILE...");
+    if (options.force && !options.exportTo)
+        throw UsageError("option '--force' is for --export only");
     return options;
 }
 
-std::vector<std::string> exportTables(const std::string& folder)
+namespace {
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> exportTables(const std::string& folder, bool force)
 {
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    const bool made = std::filesystem::create_directories(folder, error);
     if (error)
         throw core::Error("Cannot create folder " + folder + " (" + error.message() + ")");
-    std::vector<std::string> written;
+    // A folder made here goes again when nothing comes into it.
+    const auto undoFolder = [&] {
+        if (made)
+            std::filesystem::remove(folder, error);
+    };
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> there;
     for (const core::Ward ward : kWards) {
-        const std::string path = (std::filesystem::path(folder) / streetscene::tableFileName(ward)).string();
-        core::OutputFile file(path);
-        file.write(streetscene::writeTable(streetscene::wardTable(ward), ward));
-        file.commit();
-        written.push_back(path);
+        std::string path = (std::filesystem::path(folder) / streetscene::tableFileName(ward)).string();
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0)
+            there.push_back(path);
+        files.emplace_back(std::move(path), streetscene::writeTable(streetscene::wardTable(ward), ward));
     }
+    // An edited table is the game master's work: it is not replaced unasked.
+    if (!there.empty() && !force)
+        throw core::Error(listed(there) + (there.size() == 1 ? " is" : " are") +
+                          " there already: nothing was written (--force replaces " +
+                          (there.size() == 1 ? "it" : "them") + ")");
+    try {
+        core::writeFilesTogether(files);
+    } catch (...) {
+        undoFolder();
+        throw;
+    }
+    std::vector<std::string> written;
+    for (auto& [path, text] : files)
+        written.push_back(std::move(path));
     return written;
 }
 
@@ -73,8 +124,8 @@ int runTables(const TablesOptions& options, Sink& standardOutput, Sink& standard
     int status = 0;
     if (options.exportTo) {
         try {
-            for (const std::string& path : exportTables(*options.exportTo))
-                standardOutput.write(path + "\n");
+            for (const std::string& path : exportTables(*options.exportTo, options.force))
+                standardOutput.write(core::printable(path) + "\n");
         } catch (const core::Error& error) {
             standardError.write("vellmarch-roll: " + core::reportText(error.what()) + "\n");
             status = 1;
@@ -82,11 +133,12 @@ int runTables(const TablesOptions& options, Sink& standardOutput, Sink& standard
     }
     for (const std::string& path : options.check) {
         try {
-            const auto table = streetscene::readTable(path);
-            standardOutput.write(path + ": ward " + std::string(streetscene::wardKey(table->ward())) + ", " +
-                                 std::to_string(table->dayRows()) + " rows by day only, " +
-                                 std::to_string(table->anyRows()) + " at any hour, " +
-                                 std::to_string(table->nightRows()) + " by night only\n");
+            // Read as cat reads: a check of <(...) or of a FIFO is a check like any other.
+            const auto table = streetscene::readTable(path, core::ReadRule::AnyReadable);
+            standardOutput.write(
+                core::printable(path) + ": ward " + std::string(streetscene::wardKey(table->ward())) + ", " +
+                std::to_string(table->dayRows()) + " rows by day only, " + std::to_string(table->anyRows()) +
+                " at any hour, " + std::to_string(table->nightRows()) + " by night only\n");
         } catch (const streetscene::TableError& error) {
             standardError.write(std::string(error.what()) + "\n");
             status = 1;

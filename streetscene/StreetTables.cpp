@@ -32,12 +32,12 @@ bool StreetTables::anyLoaded() const
     return false;
 }
 
-void StreetTables::load(const std::vector<std::string>& paths)
+void StreetTables::load(const std::vector<std::string>& paths, core::ReadRule rule)
 {
     std::vector<std::shared_ptr<const LoadedTable>> read;
     read.reserve(paths.size());
     for (const std::string& path : paths) {
-        auto table = readTable(path);
+        auto table = readTable(path, rule);
         for (const auto& earlier : read)
             if (earlier->ward() == table->ward())
                 throw TableError(path, table->wardLine(), 1,

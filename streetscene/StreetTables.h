@@ -22,9 +22,10 @@ public:
     const WardTable& table(core::Ward ward) const;
     bool anyLoaded() const;
 
-    // Reads every file first: the first fault in any of them, or two files for one ward,
-    // throws a TableError and changes nothing. Then each replaces its ward's table.
-    void load(const std::vector<std::string>& paths);
+    // Reads every file first, by the rule (the window's regular files only, the command line's
+    // any readable file): the first fault in any of them, or two files for one ward, throws a
+    // TableError and changes nothing. Then each replaces its ward's table.
+    void load(const std::vector<std::string>& paths, core::ReadRule rule);
     void load(std::shared_ptr<const LoadedTable> table);
 
     void useBuiltIn();

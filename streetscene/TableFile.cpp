@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <utility>
 
@@ -28,6 +27,9 @@ constexpr std::array<std::pair<std::string_view, core::Ward>, 7> kWardKeys = {{
 constexpr std::string_view kAcceptedWards = "north, sea, dock, trades, southern, castle, dead";
 constexpr std::string_view kAcceptedSteps =
     "{guild}, {thief P% L-H}, {level L-H}, {good}, {dead P%}, {evil}, {secret TEXT}";
+constexpr std::string_view kTooLarge = "larger than 1 MB (1048576 bytes): a table file may hold no more";
+// What some editors begin a UTF-8 file with.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Levels stay well inside an int, so that a range's size never overflows.
 constexpr int kMaxLevel = 999999;
 
@@ -159,7 +161,7 @@ private:
         throw TableError(m_file, m_lineNumber, columnAt(m_line, at), std::move(text));
     }
 
-    void checkUtf8();
+    void checkText();
     void wardLine(std::string_view line);
     void sectionLine(std::string_view line);
     void rowLine();
@@ -177,19 +179,36 @@ private:
     LoadedTable::Parsed m_parsed;
 };
 
-void Parser::checkUtf8()
+// The whole text, before a line is read: UTF-8, and no control character but the tab and the
+// line ends. A NUL or an escape in a row would go on into every list rolled from it, differently
+// in each format, and into the terminal of whoever reads a list.
+void Parser::checkText()
 {
     int line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < m_text.size();) {
+    // The byte order mark is no character of the first line: columns count from after it.
+    std::size_t lineStart = m_text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    const auto failAt = [&](std::size_t i, const std::string& text) {
+        throw TableError(m_file, line, columnAt(m_text.substr(lineStart), i - lineStart), text);
+    };
+    for (std::size_t i = lineStart; i < m_text.size();) {
+        const auto byte = static_cast<unsigned char>(m_text[i]);
+        if (byte >= 0x20 && byte < 0x7F) { // most of any table: printable ASCII
+            ++i;
+            continue;
+        }
         const std::size_t length = utf8Length(m_text.substr(i));
         if (length == 0) {
             char hex[8];
-            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(m_text[i]));
-            throw TableError(m_file, line, columnAt(m_text.substr(lineStart), i - lineStart),
-                             "not UTF-8 text (byte " + std::string(hex) + "): save the file as UTF-8");
+            std::snprintf(hex, sizeof hex, "0x%02X", byte);
+            failAt(i, "not UTF-8 text (byte " + std::string(hex) + "): save the file as UTF-8");
         }
-        if (m_text[i] == '\n') {
+        const bool lineEnd =
+            byte == '\n' || (byte == '\r' && (i + 1 == m_text.size() || m_text[i + 1] == '\n'));
+        const bool c1 = length == 2 && byte == 0xC2 && static_cast<unsigned char>(m_text[i + 1]) < 0xA0;
+        if (((byte < 0x20 || byte == 0x7F) && byte != '\t' && !lineEnd) || c1)
+            failAt(i, "control character " + core::printable(m_text.substr(i, length)) +
+                          ": a table file holds text and tabs only");
+        if (byte == '\n') {
             ++line;
             lineStart = i + 1;
         }
@@ -200,11 +219,11 @@ void Parser::checkUtf8()
 LoadedTable::Parsed Parser::parse()
 {
     if (m_text.size() > kMaxTableBytes)
-        throw TableError(m_file, 1, 1, "larger than 1 MB (1048576 bytes): a table file may hold no more");
-    checkUtf8();
+        throw TableError(m_file, 1, 1, std::string(kTooLarge));
+    checkText();
     std::string_view rest = m_text;
-    if (rest.starts_with("\xEF\xBB\xBF")) // the byte order mark some editors begin with
-        rest.remove_prefix(3);
+    if (rest.starts_with(kByteOrderMark))
+        rest.remove_prefix(kByteOrderMark.size());
     do {
         const std::size_t end = rest.find('\n');
         m_line = rest.substr(0, end);
@@ -440,7 +459,7 @@ void Parser::rowLine()
 
 TableError::TableError(std::string file, int line, int column, std::string text)
     : core::Error(located(line, column, file, text)), m_file(std::move(file)), m_line(line), m_column(column),
-      m_message(std::move(text))
+      m_message(core::printable(text))
 {
 }
 
@@ -502,17 +521,16 @@ std::shared_ptr<const LoadedTable> parseTable(std::string_view text, const std::
     return std::make_shared<const LoadedTable>(parser.parse(), name);
 }
 
-std::shared_ptr<const LoadedTable> readTable(const std::string& path)
+std::shared_ptr<const LoadedTable> readTable(const std::string& path, core::ReadRule rule)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw TableError(path, 0, 0, "cannot be read (" + std::string(std::strerror(errno)) + ")");
-    // One byte more than a table may have tells a file that is too large, whatever it is.
-    std::string text(kMaxTableBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad())
-        throw TableError(path, 0, 0, "cannot be read (" + std::string(std::strerror(errno)) + ")");
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::string text;
+    try {
+        text = core::readInputFile(path, kMaxTableBytes, rule);
+    } catch (const core::InputError& error) {
+        if (error.reason() == core::InputError::Reason::TooLarge)
+            throw TableError(path, 1, 1, std::string(kTooLarge));
+        throw TableError(path, 0, 0, "cannot be read (" + error.reasonText() + ")");
+    }
     return parseTable(text, path);
 }
 

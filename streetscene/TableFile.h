@@ -15,11 +15,13 @@
 // A row is its line as written, with the detail rollers' steps inline: {guild}, {thief P% L-H},
 // {level L-H}, {good}, {dead P%}, {evil}; {secret TEXT} for text of the game master's own,
 // which may hold steps; {{ and }} for braces. A line whose first character apart from blanks is
-// # is a comment; blank lines are skipped. "ward:" comes before the rows. By day the dice reach
-// the [day] rows and then the [any] rows, by night the [any] rows and then the [night] rows,
-// each in file order, so the built-in tables written out and read again draw as they do.
+// # is a comment; blank lines are skipped; no line may hold a control character but the tab.
+// "ward:" comes before the rows. By day the dice reach the [day] rows and then the [any] rows,
+// by night the [any] rows and then the [night] rows, each in file order, so the built-in tables
+// written out and read again draw as they do.
 
 #include "app/core/Error.h"
+#include "app/core/InputFile.h"
 #include "app/core/Settings.h"
 #include "streetscene/WardTable.h"
 
@@ -36,7 +38,7 @@ inline constexpr int kMaxTableRows = 10000;
 
 // What is wrong with a table file, and where. what() reads "FILE:LINE:COLUMN: message", the
 // column counted in characters from 1; a file that cannot be read at all has no line
-// (line() is 0) and reads "FILE: message".
+// (line() is 0) and reads "FILE: message". The file's name and text are quoted printable.
 class TableError : public core::Error {
 public:
     TableError(std::string file, int line, int column, std::string message);
@@ -86,8 +88,9 @@ private:
 // Throws TableError at the first fault.
 std::shared_ptr<const LoadedTable> parseTable(std::string_view text, const std::string& name);
 
-// Reads the file, refusing one over kMaxTableBytes before reading more, and parses it.
-std::shared_ptr<const LoadedTable> readTable(const std::string& path);
+// Reads the file by the rule (the window reads regular files only, the command line FIFOs too),
+// refusing one over kMaxTableBytes before reading more, and parses it.
+std::shared_ptr<const LoadedTable> readTable(const std::string& path, core::ReadRule rule);
 
 // The word a table file names its ward by, as vellmarch-roll does: north, sea, dock, trades,
 // southern, castle, dead. The export names each file after it ("dock.txt").

@@ -1,5 +1,7 @@
 #include "app/core/OutputFile.h"
 
+#include "app/core/InputFile.h"
+
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -265,6 +268,15 @@ void OutputFile::write(std::string_view bytes)
         m_buffer += bytes;
 }
 
+void OutputFile::prepare()
+{
+    if (m_done || m_fd < 0)
+        fail(FileError::Stage::Write, EBADF);
+    flushBuffer();
+    if (!m_inPlace && ::fsync(m_fd) != 0)
+        fail(FileError::Stage::Write, errno);
+}
+
 void OutputFile::flushBuffer()
 {
     const std::string_view pending = m_buffer;
@@ -375,6 +387,66 @@ void OutputFile::fail(FileError::Stage stage, int error)
     discard();
     m_done = true;
     throw FileError(stage, m_path, error);
+}
+
+void writeFilesTogether(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    const SignalsHeld held;
+    std::vector<std::unique_ptr<OutputFile>> staged;
+    staged.reserve(files.size());
+    for (const auto& [path, bytes] : files) {
+        // Looked at before it is opened: opening a FIFO to write waits for its reader.
+        struct stat status {};
+        if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+            throw Error("Cannot create file " + path + " (" + std::string(fileKind(status.st_mode)) +
+                        ", not a regular file)");
+        auto file = std::make_unique<OutputFile>(path);
+        if (file->inPlace()) // a device link such as /dev/stdout
+            throw Error("Cannot create file " + path + " (not a regular file)");
+        file->write(bytes);
+        file->prepare();
+        staged.push_back(std::move(file));
+    }
+
+    // The old files stay reachable under hidden names until every new one is in place.
+    std::vector<std::string> kept(staged.size());
+    const auto forgetKept = [&] {
+        for (const std::string& name : kept)
+            if (!name.empty())
+                ::unlink(name.c_str());
+    };
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        const OutputFile& file = *staged[i];
+        if (!file.m_targetExisted)
+            continue;
+        int error = EEXIST;
+        for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+            kept[i] = temporaryNameIn(file.m_folder);
+            error = ::link(file.m_target.c_str(), kept[i].c_str()) == 0 ? 0 : errno;
+        }
+        if (error != 0) {
+            kept[i].clear();
+            forgetKept();
+            throw FileError(FileError::Stage::Create, file.m_path, error);
+        }
+    }
+
+    std::size_t placed = 0;
+    try {
+        for (; placed < staged.size(); ++placed)
+            staged[placed]->commit();
+    } catch (...) {
+        for (std::size_t i = 0; i < placed; ++i) {
+            const std::string& target = staged[i]->m_target;
+            if (kept[i].empty())
+                ::unlink(target.c_str());
+            else if (::rename(kept[i].c_str(), target.c_str()) == 0)
+                kept[i].clear();
+        }
+        forgetKept();
+        throw;
+    }
+    forgetKept();
 }
 
 } // namespace core

@@ -19,6 +19,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace core {
 
@@ -62,6 +64,9 @@ public:
     bool inPlace() const { return m_inPlace; }
 
 private:
+    friend void writeFilesTogether(const std::vector<std::pair<std::string, std::string>>& files);
+
+    void prepare(); // everything written and on disk, nothing in place yet
     void writeOut(std::string_view bytes);
     void flushBuffer();
     void openTemporary(Temporary temporary, const std::string& folder, bool existing, unsigned mode,
@@ -82,5 +87,14 @@ private:
     int m_fd = -1;
     std::string m_buffer;
 };
+
+// Several files that come in together or not at all, such as a set of exported tables (name,
+// bytes). Each is written by the rule above into its temporary and made whole on disk; only
+// then do they take their places, one after the other. Should one fail to, those already in
+// place are put back: an old file from a second hard link kept beside it until the end, a new
+// one removed. A device or a FIFO among them is refused, as what is written there cannot be
+// taken back. The stop signals wait until it is over, so that Ctrl+C leaves no half set and no
+// temporary behind. Throws FileError, or Error for a target that is not a regular file.
+void writeFilesTogether(const std::vector<std::pair<std::string, std::string>>& files);
 
 } // namespace core

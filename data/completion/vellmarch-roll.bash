@@ -63,7 +63,7 @@ _vellmarch_roll()
             COMPREPLY=($(compgen -W "--ward --time --season --add-one --count --seed --format --players --output --table --help --version" -- "$cur"))
             ;;
         tables)
-            COMPREPLY=($(compgen -W "--export --check --help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "--export --force --check --help --version" -- "$cur"))
             ;;
         *)
             COMPREPLY=($(compgen -W "pockets scenes tables --help --version" -- "$cur"))

@@ -2,6 +2,7 @@
 # of --ward, --time, --season and --format.
 
 set -l commands pockets scenes tables
+set -l lists pockets scenes
 complete -c vellmarch-roll -f
 complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a pockets -d 'pickpocket lists'
 complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a scenes -d 'street scenes'
@@ -9,15 +10,16 @@ complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a tab
 complete -c vellmarch-roll -s h -l help -d 'print the usage'
 complete -c vellmarch-roll -l version -d 'print the version'
 
-complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l ward -x -a 'north sea dock trades southern castle dead' -d 'the ward'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from $lists" -l ward -x -a 'north sea dock trades southern castle dead' -d 'the ward'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from scenes" -l time -x -a 'morning midday evening night witching' -d 'the time of day'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from scenes" -l season -x -a 'winter spring summer autumn' -d 'the season'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from scenes" -l add-one -d 'one more element in every scene'
-complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l count -x -d 'how many lists or scenes'
-complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l seed -x -d 'roll the list of this seed'
-complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l format -x -a 'text markdown rtf json' -d 'the format'
-complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l players -d "the players' copy, without the secrets"
-complete -c vellmarch-roll -n "__fish_seen_subcommand_from $commands" -l output -r -F -d 'write the list to this file'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from $lists" -l count -x -d 'how many lists or scenes'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from $lists" -l seed -x -d 'roll the list of this seed'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from $lists" -l format -x -a 'text markdown rtf json' -d 'the format'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from $lists" -l players -d "the players' copy, without the secrets"
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from $lists" -l output -r -F -d 'write the list to this file'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from scenes" -l table -r -F -d 'a street table of your own'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from tables" -l export -r -a '(__fish_complete_directories)' -d 'write the built-in tables into this folder'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from tables" -l force -d 'with --export: replace the table files there'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from tables" -l check -r -F -d 'check these table files'

@@ -27,6 +27,7 @@
 #include <QTextBlock>
 #include <QTimer>
 
+#include "Fifo.h"
 #include "MainWindow.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,40 @@ TEST_F(StreetTablesInTheWindow, AFaultInAnyChosenFileIsReportedWithItsPlaceAndNo
     EXPECT_NE(loadByKeys({QStringLiteral("sea2.txt"), QStringLiteral("dock.txt")}).toStdString(), "");
     EXPECT_EQ(form->streetTables().loaded(core::Ward::Sea), sea);
     EXPECT_TRUE(form->builtInTablesAction()->isEnabled());
+}
+
+TEST_F(StreetTablesInTheWindow, AFifoOrADeviceIsRefusedAtOnceNamedAndNothingIsLoaded)
+{
+    // Without a writer, opening the FIFO would hold the window's only thread for good; the FIFO
+    // here answers a reader that should never come, so that a fault fails instead of hanging.
+    const Fifo pipe(folder.filePath(QStringLiteral("dock.txt")).toStdString(), "ward: dock\n[any]\nPiped\n");
+    ASSERT_TRUE(pipe.made());
+    file(QStringLiteral("sea.txt"), "ward: sea\n[any]\nMy gull\n");
+    const struct {
+        QStringList names;
+        std::string message;
+    } cases[] = {
+        {{QStringLiteral("sea.txt"), QStringLiteral("dock.txt")},
+         pipe.path() + ": cannot be read (a FIFO, not a regular file)"},
+        {{QStringLiteral("/dev/zero")}, "/dev/zero: cannot be read (a character device, not a regular file)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(loadByKeys(c.names).toStdString(), c.message);
+        EXPECT_FALSE(form->streetTables().anyLoaded());
+        EXPECT_FALSE(form->builtInTablesAction()->isEnabled());
+    }
+    EXPECT_EQ(pipe.readers(), 0) << "the window opened the FIFO";
+}
+
+TEST_F(StreetTablesInTheWindow, TheErrorBoxShowsAFileNamesControlCharactersEscaped)
+{
+    const QString name = QString::fromUtf8("dock\x1b[2J.txt");
+    file(name, "ward: dock\n[any]\nBrace } alone\n");
+    const std::string shown = folder.filePath(QStringLiteral("dock\\x1b[2J.txt")).toStdString();
+    EXPECT_EQ(loadByKeys({name}).toStdString(),
+              shown + ":3:7: unbalanced '}': no '{' opens it (write }} for a brace)");
+    EXPECT_FALSE(form->streetTables().anyLoaded());
 }
 
 TEST_F(StreetTablesInTheWindow, ALineRolledAgainComesFromTheTableThatMadeIt)

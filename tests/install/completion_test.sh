@@ -50,6 +50,9 @@ expect "bash after 'scenes --season '" "$(bash_offers "vellmarch-roll scenes --s
 expect "bash after 'pockets --format '" "$(bash_offers "vellmarch-roll pockets --format ")" "$(accepted pockets --format none)"
 expect "bash after 'pockets --'" "$(bash_offers "vellmarch-roll pockets --")" "$(accepted pockets --none)"
 expect "bash after 'scenes --ward sea --'" "$(bash_offers "vellmarch-roll scenes --ward sea --")" "$(accepted scenes --none)"
+# The tables command lists its options with their values' names: the options are offered.
+tables_options="$(echo "$(accepted tables --none) --help --version" | tr ' ' '\n' | grep -E '^--' | sorted)"
+expect "bash after 'tables --'" "$(bash_offers "vellmarch-roll tables --")" "$tables_options"
 expect "bash after 'vellmarch-roll '" "$(bash_offers "vellmarch-roll ")" "$(echo "$(accepted) --help --version" | sorted)"
 expect "bash after 'pockets --ward s'" "$(bash_offers "vellmarch-roll pockets --ward s")" \
     "$(tr ' ' '\n' <<<"$wards" | grep '^s' | sorted)"
@@ -61,6 +64,7 @@ if command -v fish >/dev/null; then
     expect "fish after 'pockets --ward '" "$(fish_offers "vellmarch-roll pockets --ward ")" "$wards"
     expect "fish after 'scenes --time '" "$(fish_offers "vellmarch-roll scenes --time ")" "$(accepted scenes --time never)"
     expect "fish after 'scenes --season '" "$(fish_offers "vellmarch-roll scenes --season ")" "$(accepted scenes --season none)"
+    expect "fish after 'tables --'" "$(fish_offers "vellmarch-roll tables --")" "$tables_options"
     expect "fish after 'pockets --format '" "$(fish_offers "vellmarch-roll pockets --format ")" "$(accepted pockets --format none)"
 else
     echo "fish is not installed (Debian package fish): its completion is not checked"

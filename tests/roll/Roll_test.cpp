@@ -158,8 +158,8 @@ TEST(Roll, BadWordsAndRefusedCountsSayWhatIsWrong)
          "vellmarch-roll: unknown option '--player' (accepted: --ward, --time, --season, --add-one, --count, "
          "--seed, --format, --players, --output, --table, --help, --version)\n"},
         {{"scenes", "--format", "json", "--players", "--count", "x"},
-         1,
-         "vellmarch-roll: 'x' is not a valid integer value.\n"},
+         2,
+         "vellmarch-roll: option '--count': 'x' is not a valid integer value\n"},
         {{"pockets", "--seed", "-1"},
          2,
          "vellmarch-roll: bad seed '-1' (accepted: a whole number from 0 to 18446744073709551615)\n"},
@@ -176,10 +176,24 @@ TEST(Roll, BadWordsAndRefusedCountsSayWhatIsWrong)
          "vellmarch-roll: unknown option '--loud' (accepted: --ward, --time, --season, --add-one, --count, "
          "--seed, --format, --players, --output, --table, --help, --version)\n"},
         {{"scenes", "--ward"}, 2, "vellmarch-roll: option '--ward' needs a value\n"},
-        {{"scenes", "--count", "5 "}, 1, "vellmarch-roll: '5 ' is not a valid integer value.\n"},
+        {{"scenes", "--count", "5 "}, 2, "vellmarch-roll: option '--count': '5 ' is not a valid integer value\n"},
         {{"pockets", "--count", "five", "--seed", "1"},
-         1,
-         "vellmarch-roll: 'five' is not a valid integer value.\n"},
+         2,
+         "vellmarch-roll: option '--count': 'five' is not a valid integer value\n"},
+        {{"pockets", "--count=", "--seed", "1"}, 2, "vellmarch-roll: option '--count': '' is not a valid integer value\n"},
+        // An option's value is never the next option: that option lacks its value.
+        {{"scenes", "--output", "--help"}, 2, "vellmarch-roll: option '--output' needs a value\n"},
+        {{"scenes", "--table", "--version"}, 2, "vellmarch-roll: option '--table' needs a value\n"},
+        {{"pockets", "--seed", "-h"}, 2, "vellmarch-roll: option '--seed' needs a value\n"},
+        {{"tables", "--export", "--help"}, 2, "vellmarch-roll: option '--export' needs a folder\n"},
+        // What the user typed is quoted with its control characters shown, never sent to the terminal.
+        {{"scenes", "--ward", "dock\x1b[2J"},
+         2,
+         "vellmarch-roll: unknown ward 'dock\\x1b[2J' (accepted: north, sea, dock, trades, southern, castle, "
+         "dead)\n"},
+        {{"pockets", "--count", "3\r\n"},
+         2,
+         "vellmarch-roll: option '--count': '3\\x0d\\x0a' is not a valid integer value\n"},
     };
     for (const Case& c : cases) {
         const auto rolled = rollWith(c.arguments);
@@ -191,6 +205,10 @@ TEST(Roll, BadWordsAndRefusedCountsSayWhatIsWrong)
     EXPECT_EQ(seedMax.status, 0);
     EXPECT_EQ(rollWith({"--version"}).out, "vellmarch-roll 1.0.0\n");
     EXPECT_NE(rollWith({"scenes", "--help"}).out.find("--add-one"), std::string::npos);
+    // --help after a value, and a value that begins with a single dash, are what they look like.
+    EXPECT_EQ(rollWith({"scenes", "--output", "list.txt", "--help"}).out, usage());
+    const auto negative = rollWith({"pockets", "--count", "-5", "--seed", "1"});
+    EXPECT_EQ(negative.status, 0) << negative.err;
 }
 
 // A folder of its own for each test, removed with everything in it.
@@ -445,7 +463,7 @@ TEST(Roll, OutputIntoAFolderThatDoesNotExistIsReported)
     // A refused count is found before the file is touched.
     const auto file = folder / "list.txt";
     writeFile(file, "an older list\n");
-    EXPECT_EQ(rollWith({"scenes", "--count", "x", "--output", file.string()}).status, 1);
+    EXPECT_EQ(rollWith({"scenes", "--count", "x", "--output", file.string()}).status, 2);
     EXPECT_EQ(readFile(file), "an older list\n");
 }
 

@@ -4,12 +4,15 @@
 
 #include "roll/Roll.h"
 
+#include "Fifo.h"
 #include "RollWith.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <unistd.h>
 
@@ -33,6 +36,27 @@ protected:
         const auto path = folder / name;
         std::ofstream(path, std::ios::binary) << text;
         return path.string();
+    }
+
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(folder / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Every name in the export's folder, hidden ones too, with what each holds.
+    std::map<std::string, std::string> contents(const std::filesystem::path& where) const
+    {
+        std::map<std::string, std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(where)) {
+            const std::string name = entry.path().filename().string();
+            found[name] = entry.is_regular_file() ? read((where / name).lexically_relative(folder))
+                          : entry.is_directory()  ? "(folder)"
+                                                  : "(other)"; // never opened: a FIFO would wait
+        }
+        return found;
     }
 
     std::filesystem::path folder;
@@ -81,6 +105,111 @@ TEST_F(Tables, ExportedTablesGivenBackRollTheBuiltInListsByteForByte)
         text.str().find("Young couple oblivious to the world{secret  (Thief level {level 1-4} and Thief "
                         "level {level 1-3})}\n"),
         std::string::npos);
+}
+
+TEST_F(Tables, AnExportReplacesNothingUnaskedAndComesInWholeOrNotAtAll)
+{
+    const std::string exported = (folder / "tables").string();
+    ASSERT_EQ(rollWith({"tables", "--export", exported}).status, 0);
+    const auto builtIn = contents(exported);
+    ASSERT_EQ(builtIn.size(), 7u);
+
+    // The game master's edited North Ward, and a folder where the Dock Ward's file would go.
+    const std::string north = exported + "/north.txt", dock = exported + "/dock.txt";
+    file("tables/north.txt", "ward: north\n[any]\nMy own beggar\n");
+    std::filesystem::remove(dock);
+    std::filesystem::create_directory(dock);
+    auto before = contents(exported);
+
+    const Result refused = rollWith({"tables", "--export", exported});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "vellmarch-roll: " + north + ", " + exported + "/sea.txt, " + dock + ", " +
+                               exported + "/trades.txt, " + exported + "/southern.txt, " + exported +
+                               "/castle.txt and " + exported +
+                               "/dead.txt are there already: nothing was written (--force replaces "
+                               "them)\n");
+    EXPECT_EQ(contents(exported), before);
+
+    const Result blocked = rollWith({"tables", "--force", "--export", exported});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_EQ(blocked.out, "");
+    EXPECT_EQ(blocked.err, "vellmarch-roll: Cannot create file " + dock + " (Is a directory)\n");
+    EXPECT_EQ(contents(exported), before) << "replaced before it failed, or left a temporary";
+
+    // One file there is named alone; a FIFO is refused even with --force, as it cannot be put back.
+    std::filesystem::remove(dock);
+    std::filesystem::remove_all(exported + "/sea.txt");
+    for (const char* ward : {"trades", "southern", "castle", "dead"})
+        std::filesystem::remove(exported + "/" + ward + ".txt");
+    const Result one = rollWith({"tables", "--export", exported});
+    EXPECT_EQ(one.err,
+              "vellmarch-roll: " + north + " is there already: nothing was written (--force replaces it)\n");
+    {
+        const Fifo fifo(dock);
+        ASSERT_TRUE(fifo.made());
+        before = contents(exported);
+        const Result intoFifo = rollWith({"tables", "--export", exported, "--force"});
+        EXPECT_EQ(intoFifo.status, 1);
+        EXPECT_EQ(intoFifo.err,
+                  "vellmarch-roll: Cannot create file " + dock + " (a FIFO, not a regular file)\n");
+        EXPECT_EQ(fifo.readers(), 0);
+    }
+    EXPECT_EQ(read("tables/north.txt"), "ward: north\n[any]\nMy own beggar\n");
+
+    // With --force every file is the built-in table again, and nothing else is left there.
+    const Result forced = rollWith({"tables", "--export=" + exported, "--force"});
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(contents(exported), builtIn);
+}
+
+TEST_F(Tables, TheCommandLineReadsTablesThroughAFifoAsCatDoes)
+{
+    std::filesystem::create_directories(folder);
+    const std::string table = "ward: dock\n[any]\nMy own smuggler\n";
+    const std::string plain = file("dock.txt", table);
+    const Result fromFile = rollWith({"scenes", "--ward", "dock", "--seed", "3", "--table", plain});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    {
+        const Fifo pipe((folder / "pipe").string(), table);
+        ASSERT_TRUE(pipe.made());
+        const Result fromPipe = rollWith({"scenes", "--ward", "dock", "--seed", "3", "--table", pipe.path()});
+        EXPECT_EQ(fromPipe.status, 0) << fromPipe.err;
+        EXPECT_EQ(fromPipe.out, fromFile.out);
+    }
+    const Fifo checked((folder / "checked").string(), table);
+    EXPECT_EQ(rollWith({"tables", "--check", checked.path()}).out,
+              checked.path() + ": ward dock, 0 rows by day only, 1 at any hour, 0 by night only\n");
+}
+
+TEST_F(Tables, CheckTakesFilesWhoseNamesBeginWithADashAfterTwoDashes)
+{
+    file("-dock.txt", "ward: dock\n[any]\nSmuggler\n");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    const Result checked = rollWith({"tables", "--check", "--", "-dock.txt", "--help"});
+    const Result unseparated = rollWith({"tables", "--check", "--dock.txt"});
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.out, "-dock.txt: ward dock, 0 rows by day only, 1 at any hour, 0 by night only\n");
+    EXPECT_EQ(checked.err, "--help: cannot be read (No such file or directory)\n");
+    EXPECT_EQ(unseparated.status, 2);
+}
+
+TEST_F(Tables, FileNamesInReportsShowTheirControlCharacters)
+{
+    const std::string name = file("dock\x1b]0;owned\x07.txt", "ward: dock\n[any]\nSmuggler\n");
+    const std::string shown = (folder / "dock\\x1b]0;owned\\x07.txt").string();
+    const std::string bad = file("bad\n.txt", "ward: nowhere\n");
+    const Result checked = rollWith({"tables", "--check", name, bad});
+    EXPECT_EQ(checked.out, shown + ": ward dock, 0 rows by day only, 1 at any hour, 0 by night only\n");
+    EXPECT_EQ(checked.err,
+              (folder / "bad\\x0a.txt").string() +
+                  ":1:7: unknown ward 'nowhere' (accepted: north, sea, dock, trades, southern, castle, "
+                  "dead)\n");
+    const Result rolled = rollWith({"scenes", "--table", (folder / "none\x1b[2J").string()});
+    EXPECT_EQ(rolled.err, "vellmarch-roll: " + (folder / "none\\x1b[2J").string() +
+                              ": cannot be read (No such file or directory)\n");
 }
 
 TEST_F(Tables, ATableOfOnesOwnTakesItsWardsPlaceOnly)
@@ -161,7 +290,12 @@ TEST_F(Tables, CommandLinesTheTablesCommandCannotUnderstand)
          "vellmarch-roll: tables takes one of --export DIR and --check FILE...\n"},
         {{"tables", "--sort"},
          2,
-         "vellmarch-roll: unknown option '--sort' for tables (accepted: --export DIR, --check FILE...)\n"},
+         "vellmarch-roll: unknown option '--sort' for tables (accepted: --export DIR, --force, --check "
+         "FILE...)\n"},
+        {{"tables", "--check", "--force", "a.txt"},
+         2,
+         "vellmarch-roll: option '--force' is for --export only\n"},
+        {{"tables", "--check", "--"}, 2, "vellmarch-roll: option '--check' needs at least one file\n"},
         {{"pockets", "--table", "dock.txt"},
          2,
          "vellmarch-roll: option '--table' is not for pockets (accepted: --ward, --count, --seed, --format, "

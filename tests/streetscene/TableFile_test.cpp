@@ -280,6 +280,64 @@ TEST(TableFile, BadFilesAreRefusedAtTheirPlaceWithAClearMessage)
     }
 }
 
+TEST(TableFile, AnyLineWithAControlCharacterButTheTabIsRefusedAtItsPlace)
+{
+    const std::string message = ": a table file holds text and tabs only";
+    const Bad cases[] = {
+        {"ward: dock\n[any]\nBeggar" + std::string(1, '\0') + "\n", 3, 7,
+         "control character \\x00" + message},
+        {"ward: dock\n[any]\nBeggar\x01\n", 3, 7, "control character \\x01" + message},
+        {"ward: dock\n[any]\nBeggar\x1b[2J\n", 3, 7, "control character \\x1b" + message},
+        {"ward: dock\n[any]\nBeggar\x0b tab\n", 3, 7, "control character \\x0b" + message},
+        {"ward: dock\n[any]\n\x0c\n", 3, 1, "control character \\x0c" + message},
+        {"ward: dock\n[any]\nBeggar\rThief\n", 3, 7, "control character \\x0d" + message},
+        {"ward: dock\n[any]\nBeggar\r\r\n", 3, 7, "control character \\x0d" + message},
+        {"ward: dock\n[any]\nBeggar\x7f\n", 3, 7, "control character \\x7f" + message},
+        {"ward: dock\n[any]\nCaf\xC3\xA9\xC2\x85\n", 3, 5, "control character \\u0085" + message},
+        {"ward: dock\n[any]\nBeggar\xC2\x9B"
+         "2J\n",
+         3, 7, "control character \\u009b" + message},
+        // In a comment, the ward's line or a section's too: no line of the file may hold one.
+        {"# mine\x1b[2J\nward: dock\n[any]\nBeggar\n", 1, 7, "control character \\x1b" + message},
+        {"ward: dock\x1b[2J\n[any]\nBeggar\n", 1, 11, "control character \\x1b" + message},
+        {"ward: dock\n[any\x1b]\nBeggar\n", 2, 5, "control character \\x1b" + message},
+        // After a byte order mark, columns count from the first character of the line.
+        {"\xEF\xBB\xBF\x01ward: dock\n", 1, 1, "control character \\x01" + message},
+        {"\xEF\xBB\xBFward: dock\xFF\n", 1, 11, "not UTF-8 text (byte 0xFF): save the file as UTF-8"},
+        {"\xEF\xBB\xBF\xFF", 1, 1, "not UTF-8 text (byte 0xFF): save the file as UTF-8"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.message + " in line " + std::to_string(c.line));
+        try {
+            parseTable(c.text, "bad.txt");
+            ADD_FAILURE() << "read without an error";
+        } catch (const TableError& error) {
+            EXPECT_EQ(error.message(), c.message);
+            EXPECT_EQ(error.line(), c.line);
+            EXPECT_EQ(error.column(), c.column);
+        }
+    }
+    // Tabs are text; Windows line ends and a last line's carriage return are line ends.
+    const auto loaded = parseTable("ward: dock\r\n[any]\r\nBeggar\twith a bowl\r\nPorter\r", "good.txt");
+    ASSERT_EQ(loaded->table().rowCount(), 2);
+    EXPECT_EQ(loaded->table().at(1).first, "Beggar\twith a bowl");
+    EXPECT_EQ(loaded->table().at(2).first, "Porter");
+}
+
+TEST(TableFile, AFileNameIsQuotedWithItsControlCharactersShownNotAsTheyAre)
+{
+    try {
+        parseTable("ward: harbour\n", "dock\x1b[2J.txt");
+        ADD_FAILURE() << "read without an error";
+    } catch (const TableError& error) {
+        EXPECT_EQ(error.file(), "dock\x1b[2J.txt"); // as given, to be opened again
+        EXPECT_EQ(
+            std::string(error.what()),
+            "dock\\x1b[2J.txt:1:7: unknown ward 'harbour' (accepted: north, sea, dock, trades, southern, "
+            "castle, dead)");
+    }
+}
+
 std::string rows(int count)
 {
     std::string text = "ward: castle\n[any]\n";
@@ -311,9 +369,9 @@ TEST(TableFile, AFileOfMoreThanOneMegabyteOrTenThousandRowsIsRefused)
                   "big.txt:1:1: larger than 1 MB (1048576 bytes): a table file may hold no more");
     }
     // A file without end is not read to its end.
-    EXPECT_THROW(readTable("/dev/zero"), TableError);
+    EXPECT_THROW(readTable("/dev/zero", core::ReadRule::AnyReadable), TableError);
     try {
-        readTable("/nonexistent/dock.txt");
+        readTable("/nonexistent/dock.txt", core::ReadRule::RegularOnly);
         ADD_FAILURE() << "a missing file read";
     } catch (const TableError& error) {
         EXPECT_EQ(std::string(error.what()),
@@ -337,14 +395,14 @@ TEST(TableFile, LoadingSeveralFilesIsAllOrNothing)
     const std::string dock2 = write("dock2.txt", "# another\nward: dock\n[any]\nOther smuggler\n");
 
     StreetTables tables;
-    tables.load({dock});
+    tables.load({dock}, core::ReadRule::RegularOnly);
     ASSERT_TRUE(tables.loaded(core::Ward::Dock));
     EXPECT_EQ(tables.table(core::Ward::Dock).at(1).first, "My smuggler");
     EXPECT_EQ(&tables.table(core::Ward::Sea), &kSeaTable);
 
-    EXPECT_THROW(tables.load({sea, bad}), TableError);
+    EXPECT_THROW(tables.load({sea, bad}, core::ReadRule::RegularOnly), TableError);
     try {
-        tables.load({dock2, sea, dock});
+        tables.load({dock2, sea, dock}, core::ReadRule::RegularOnly);
         ADD_FAILURE() << "two tables for one ward loaded";
     } catch (const TableError& error) {
         EXPECT_EQ(std::string(error.what()),
@@ -354,7 +412,7 @@ TEST(TableFile, LoadingSeveralFilesIsAllOrNothing)
     EXPECT_EQ(tables.table(core::Ward::Dock).at(1).first, "My smuggler");
     EXPECT_FALSE(tables.loaded(core::Ward::Sea));
 
-    tables.load({sea, dock2});
+    tables.load({sea, dock2}, core::ReadRule::AnyReadable);
     EXPECT_EQ(tables.table(core::Ward::Dock).at(1).first, "Other smuggler");
     EXPECT_EQ(tables.table(core::Ward::Sea).at(1).first, "My sailor");
     tables.useBuiltIn();
