@@ -1,8 +1,10 @@
 #include "streetscene/TableFile.h"
 
+#include "app/core/Utf.h"
 #include "streetscene/Rollers.h"
 #include "streetscene/StreetSceneRun.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -84,46 +86,7 @@ std::string quoted(std::string_view text)
 // been checked to be UTF-8, so every character has one lead byte.
 int columnAt(std::string_view line, std::size_t at)
 {
-    int column = 1;
-    for (std::size_t i = 0; i < at && i < line.size(); ++i)
-        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80)
-            ++column;
-    return column;
-}
-
-// The length of the well-formed UTF-8 character at the start of text, or 0: no overlong forms,
-// no surrogates, nothing above U+10FFFF.
-std::size_t utf8Length(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF; // the second byte's range
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if ((byte(i) & 0xC0) != 0x80)
-            return 0;
-    return length;
+    return 1 + static_cast<int>(core::codePoints(line.substr(0, std::min(at, line.size()))));
 }
 
 struct ParsedStep {
@@ -196,7 +159,7 @@ void Parser::checkText()
             ++i;
             continue;
         }
-        const std::size_t length = utf8Length(m_text.substr(i));
+        const std::size_t length = core::utf8Length(m_text.substr(i));
         if (length == 0) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "0x%02X", byte);
