@@ -12,7 +12,8 @@
 #include <vector>
 
 // Every paragraph but the empty one the pane always ends with (it holds no line): an empty
-// pane has none. The players' copy leaves the secret parts of lines out.
+// pane has none. The players' copy leaves the secret parts of lines out, and the blanks that
+// a secret at a line's end leaves behind (as core::appendPublic does for the command line).
 void readPane(const QTextDocument& pane, ParagraphSink& sink, Copy copy = Copy::GameMaster);
 
 // The same as whole paragraphs.

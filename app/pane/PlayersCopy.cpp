@@ -3,8 +3,6 @@
 #include "app/pane/PaneDocument.h"
 #include "app/pane/PaneReader.h"
 
-#include "app/core/Secrets.h"
-
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -13,84 +11,6 @@
 #include <vector>
 
 namespace {
-
-// Hands the players' runs on, holding back the blanks at the end of what has come of a line
-// until the line goes on or ends: they go only where a secret that ended the line was left
-// out. The rest passes straight through, so a long list costs no more than before.
-class PlayersLineEnds final : public ParagraphSink {
-public:
-    PlayersLineEnds(const QTextDocument& pane, ParagraphSink& sink) : m_pane(pane), m_sink(sink) {}
-
-    void run(QStringView text, int size, core::Colour colour) override
-    {
-        const qsizetype kept = withoutEndBlanks(text);
-        if (kept > 0) {
-            release();
-            m_sink.run(text.first(kept), size, colour);
-        }
-        if (kept < text.size())
-            m_held.push_back({text.sliced(kept).toString(), size, colour});
-    }
-    void run(std::string_view utf8, int size, core::Colour colour) override
-    {
-        const std::size_t kept = withoutEndBlanks(utf8);
-        if (kept > 0) {
-            release();
-            m_sink.run(utf8.substr(0, kept), size, colour);
-        }
-        if (kept < utf8.size()) // blanks are ASCII: the same in UTF-16
-            m_held.push_back(
-                {QString::fromLatin1(utf8.data() + kept, qsizetype(utf8.size() - kept)), size, colour});
-    }
-    void endParagraph(int size, core::Colour colour) override
-    {
-        // Each paragraph read is a block of the pane, in order.
-        if (!m_held.empty() && !endsInSecret(m_pane.findBlockByNumber(m_paragraph)))
-            release();
-        m_held.clear();
-        m_sink.endParagraph(size, colour);
-        ++m_paragraph;
-    }
-
-private:
-    static qsizetype withoutEndBlanks(QStringView text)
-    {
-        qsizetype end = text.size();
-        while (end > 0 && core::isBlank(text[end - 1].unicode()))
-            --end;
-        return end;
-    }
-    static std::size_t withoutEndBlanks(std::string_view text)
-    {
-        std::size_t end = text.size();
-        while (end > 0 && core::isBlank(static_cast<unsigned char>(text[end - 1])))
-            --end;
-        return end;
-    }
-    static bool endsInSecret(const QTextBlock& block)
-    {
-        bool secret = false;
-        for (auto it = block.begin(); !it.atEnd(); ++it)
-            secret = isSecret(it.fragment().charFormat());
-        return secret;
-    }
-    void release()
-    {
-        for (const Held& held : m_held)
-            m_sink.run(QStringView(held.text), held.size, held.colour);
-        m_held.clear();
-    }
-
-    struct Held {
-        QString text;
-        int size;
-        core::Colour colour;
-    };
-    const QTextDocument& m_pane;
-    ParagraphSink& m_sink;
-    std::vector<Held> m_held;
-    int m_paragraph = 0;
-};
 
 // Paragraphs into a document, written as the pane writes a list: stretches of one format in
 // one insertion, each paragraph but the first opened by the break before it in its own
@@ -174,17 +94,11 @@ bool endsInBreak(const QTextDocument& document)
 
 } // namespace
 
-void readForPlayers(const QTextDocument& pane, ParagraphSink& sink)
-{
-    PlayersLineEnds players(pane, sink);
-    readPane(pane, players, Copy::Players);
-}
-
 std::unique_ptr<QTextDocument> playersCopy(const QTextDocument& pane)
 {
     auto copy = emptyLike(pane);
     DocumentBuilder builder(*copy);
-    readForPlayers(pane, builder);
+    readPane(pane, builder, Copy::Players);
     builder.finish(endsInBreak(pane));
     return copy;
 }

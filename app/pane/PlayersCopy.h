@@ -9,13 +9,8 @@
 
 #include <memory>
 
-class ParagraphSink;
 class QMimeData;
 class QTextCursor;
-
-// The pane read for the players, as every players' copy reads it: without the secrets, and
-// without the blanks that a secret at a line's end leaves behind (see core::appendPublic).
-void readForPlayers(const QTextDocument& pane, ParagraphSink& sink);
 
 // The whole pane.
 std::unique_ptr<QTextDocument> playersCopy(const QTextDocument& pane);

@@ -53,10 +53,7 @@ void saveRtf(const QTextDocument& pane, const QString& fileName, Copy copy)
         core::OutputFile file(QFile::encodeName(fileName).toStdString());
         core::RtfWriter writer([&file](std::string_view bytes) { file.write(bytes); });
         RtfSink sink(writer);
-        if (copy == Copy::Players)
-            readForPlayers(pane, sink);
-        else
-            readPane(pane, sink);
+        readPane(pane, sink, copy);
         writer.finish();
         file.commit();
     } catch (const core::FileError& error) {
