@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -13,6 +14,8 @@ namespace {
 // ("Vellmarch"); a desktop matches windows to entries by class, so the class is the id.
 class WindowClassNamer final : public QObject {
 public:
+    using QObject::QObject;
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // A widget's Show comes after its native window is made and before it is mapped.
@@ -58,6 +61,13 @@ void setDesktopIdentity()
 {
     QGuiApplication::setDesktopFileName(desktopId());
     QApplication::setWindowIcon(programIcon());
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        qApp->installEventFilter(new WindowClassNamer); // lives as long as the application
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    // One for the application, however often it is set up (each window test sets it up anew),
+    // and gone with it.
+    static QPointer<WindowClassNamer> namer;
+    if (namer)
+        return;
+    namer = new WindowClassNamer(qApp);
+    qApp->installEventFilter(namer);
 }

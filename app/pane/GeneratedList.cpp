@@ -48,6 +48,8 @@ GeneratedList::GeneratedList(QTextDocument& document, std::vector<Piece> pieces)
     m_defaultFont = document.defaultFont();
     if (m_lines.size() != std::size_t(document.blockCount()))
         forget(); // not the document the pieces went into
+    else if (m_defaultFont.pointSizeF() != core::kBaseSize)
+        forget(); // lines in the usual size carry none of their own, and this document shows them in another
     connect(&document, &QTextDocument::contentsChange, this, &GeneratedList::follow);
 }
 

@@ -5,11 +5,17 @@
 #include "app/pane/GeneratedList.h"
 #include "app/pane/PaneDocument.h"
 #include "app/pane/PaneReader.h"
+#include "app/pane/PaneSecrets.h"
+#include "app/pane/PlayersCopy.h"
+#include "app/pane/RollAgain.h"
 #include "app/pane/SaveList.h"
 #include "app/core/RtfWriter.h"
 #include "streetscene/StreetSceneRun.h"
+#include "SecretScenes.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -20,6 +26,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,12 +51,12 @@ private:
 
 // The whole document read block by block through Qt's public blocks and fragments: the
 // reference the faster reads must equal.
-std::string blockByBlock(const QTextDocument& document)
+std::string blockByBlock(const QTextDocument& document, Copy copy = Copy::GameMaster)
 {
     RtfCollector collector;
     BlockReader reader(document);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-        reader.read(block, collector.sink());
+        reader.read(block, collector.sink(), copy);
     return collector.finish();
 }
 
@@ -58,29 +67,82 @@ std::string wholeDocument(const QTextDocument& document)
     return collector.finish();
 }
 
-std::string saved(const QTextDocument& document)
+std::string saved(const QTextDocument& document, Copy copy = Copy::GameMaster)
 {
     QTemporaryDir folder;
     const QString name = folder.filePath(QStringLiteral("list.rtf"));
-    saveRtf(document, name);
+    saveRtf(document, name, copy);
     QFile file(name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll().toStdString();
 }
 
+// The pane's text line by line as its blocks hold it, the secret parts left out for the
+// players; the empty block that ends the pane holds no line.
+std::vector<std::string> shownLines(const QTextDocument& document, Copy copy)
+{
+    std::vector<std::string> lines;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!block.next().isValid() && block.length() == 1)
+            break;
+        QString text;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (copy == Copy::GameMaster || !isSecret(it.fragment().charFormat()))
+                text += it.fragment().text();
+        lines.push_back(text.toStdString());
+    }
+    return lines;
+}
+
+std::vector<std::string> textsOf(const std::vector<core::Paragraph>& paragraphs)
+{
+    std::vector<std::string> texts;
+    for (const core::Paragraph& paragraph : paragraphs) {
+        std::string text;
+        for (const core::TextRun& run : paragraph.runs)
+            text += run.text;
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+// The game master's file, the players' file and the players' copy (what the clipboard and
+// the print get), each as the document itself reads block by block, sizes, colours and
+// secrets included; and the lines read, as the pane's blocks hold them.
+void expectSavedAsShown(const QTextDocument& document)
+{
+    EXPECT_EQ(saved(document), blockByBlock(document)) << "the game master's file";
+    const std::string players = blockByBlock(document, Copy::Players);
+    EXPECT_EQ(saved(document, Copy::Players), players) << "the players' file";
+    const std::unique_ptr<QTextDocument> copy = playersCopy(document);
+    EXPECT_EQ(blockByBlock(*copy), players) << "the players' copy";
+    EXPECT_EQ(textsOf(paragraphsOf(document)), shownLines(document, Copy::GameMaster));
+    EXPECT_EQ(textsOf(paragraphsOf(*copy)), shownLines(document, Copy::Players));
+}
+
+core::Settings dockAtNight()
+{
+    core::Settings settings;
+    settings.streetScenesText =
+        std::string("12"); // titles, blank lines, elements, the odd blue deserted line
+    settings.sceneWard = core::Ward::Dock;
+    settings.timeOfDay = core::TimeOfDay::Night;
+    return settings;
+}
+
 struct Pane {
     QTextEdit edit;
-    Pane()
+    explicit Pane(const core::Settings& settings = dockAtNight(), std::uint64_t seed = 31)
     {
         edit.setFont(QFont(QStringLiteral("Comic Sans MS"), 10));
         edit.setAcceptRichText(false);
+        roll(settings, seed);
+    }
+    // A new list in place of the one shown, as a run writes it.
+    void roll(const core::Settings& settings, std::uint64_t seed)
+    {
         PaneDocument document(edit);
-        core::Settings settings;
-        settings.streetScenesText =
-            std::string("12"); // titles, blank lines, elements, the odd blue deserted line
-        settings.sceneWard = core::Ward::Dock;
-        settings.timeOfDay = core::TimeOfDay::Night;
-        core::SeededDice dice(31);
+        core::SeededDice dice(seed);
         streetscene::run(document, settings, dice);
         document.flush();
     }
@@ -187,6 +249,58 @@ TEST(ListMirror, AnEditedListSavesAsTheWholeDocumentReads)
         {"the pane's font changed",
          {[](Pane& p) { p.document().setDefaultFont(QFont(QStringLiteral("Comic Sans MS"), 12)); }},
          true},
+        {"everything replaced by a paste, undone and done again",
+         {[](Pane& p) {
+              QGuiApplication::clipboard()->setText(QStringLiteral("a pasted line\n").repeated(40));
+              p.edit.selectAll();
+              p.edit.paste();
+          },
+          [](Pane& p) { p.document().undo(); }, [](Pane& p) { p.document().redo(); },
+          [](Pane& p) { p.document().undo(); }},
+         true},
+        {"changes far apart in one edit step, undone and done again",
+         {[](Pane& p) {
+              QTextCursor c = p.at(20);
+              c.beginEditBlock();
+              c.setPosition(p.at(24, 3).position(), QTextCursor::KeepAnchor);
+              c.removeSelectedText();
+              c.setPosition(p.at(2, 1).position());
+              c.insertText(QStringLiteral("one\ntwo\n"));
+              c.setPosition(p.at(12).position());
+              c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+              QTextCharFormat format;
+              format.setFontPointSize(16);
+              c.mergeCharFormat(format);
+              c.movePosition(QTextCursor::End);
+              c.insertText(QStringLiteral("the end"));
+              c.endEditBlock();
+          },
+          [](Pane& p) { p.document().undo(); }, [](Pane& p) { p.document().redo(); }},
+         true},
+        {"a line and a scene rolled again, undone and done again",
+         {[](Pane& p) {
+              core::SeededDice dice(5);
+              QTextBlock line = p.document().begin();
+              while (line.isValid() && !rollChoicesAt(line).lineEnabled)
+                  line = line.next();
+              ASSERT_TRUE(rollLineAgain(p.edit, line, dice));
+              QTextBlock scene = p.document().lastBlock();
+              while (scene.isValid() && !rollChoicesAt(scene).scene)
+                  scene = scene.previous();
+              ASSERT_TRUE(rollSceneAgain(p.edit, scene, dice));
+          },
+          [](Pane& p) { p.document().undo(); }, [](Pane& p) { p.document().undo(); },
+          [](Pane& p) { p.document().redo(); }},
+         true},
+        {"a second list appended",
+         {[](Pane& p) {
+             PaneDocument more(p.edit);
+             core::SeededDice dice(8);
+             for (const char* line : {"", "More notes", "the watch passes"})
+                 more.appendLine(line);
+             more.flush();
+         }},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,9 +313,80 @@ TEST(ListMirror, AnEditedListSavesAsTheWholeDocumentReads)
             edit(pane);
             const std::string reference = blockByBlock(pane.document());
             EXPECT_EQ(wholeDocument(pane.document()), reference);
-            EXPECT_EQ(saved(pane.document()), reference);
+            expectSavedAsShown(pane.document());
         }
         EXPECT_EQ(GeneratedList::of(pane.document()) != nullptr, c.followed);
+    }
+}
+
+// Some edits replace the document's contents in a way the list in memory cannot follow; it
+// then lets go, and every save after reads the document, whatever edits come next.
+TEST(ListMirror, AfterAnEditItCannotFollowTheSaveReadsTheDocument)
+{
+    const QFont larger(QStringLiteral("Comic Sans MS"), 12);
+    const struct {
+        const char* name;
+        Edit edit;
+    } cases[] = {
+        {"the text set anew", [](Pane& p) { p.document().setPlainText(p.document().toPlainText()); }},
+        {"the pane's text set anew",
+         [](Pane& p) { p.edit.setPlainText(QStringLiteral("first\n\nthird\nfourth")); }},
+        {"the list put back as rich text", [](Pane& p) { p.edit.setHtml(p.edit.toHtml()); }},
+        {"the document cleared and the list pasted back, secrets and all",
+         [](Pane& p) {
+             QTextCursor all(&p.document());
+             all.select(QTextCursor::Document);
+             const QTextDocumentFragment list(all);
+             p.document().clear();
+             QTextCursor(&p.document()).insertFragment(list);
+         }},
+        {"the pane cleared", [](Pane& p) { p.edit.clear(); }},
+        {"Markdown put in",
+         [](Pane& p) { p.document().setMarkdown(QStringLiteral("# Notes\n\nthe *party* rests\n")); }},
+        // Lines written without a size of their own show in the pane's font, which is not
+        // the size they were written for.
+        {"a list rolled after the pane's font changed",
+         [&larger](Pane& p) {
+             p.document().setDefaultFont(larger);
+             p.roll(secretScenes("12"), kSecretScenesSeed);
+         }},
+    };
+    // And what the user does next, one step after the other.
+    const std::vector<Edit> afterwards = {
+        [](Pane& p) { p.at(0, 1).insertText(QStringLiteral("Notes: ")); },
+        [](Pane& p) {
+            QTextCursor c(&p.document());
+            c.movePosition(QTextCursor::End);
+            c.insertText(QStringLiteral("\na larger blue line\n\n"));
+            c.movePosition(QTextCursor::PreviousBlock);
+            c.movePosition(QTextCursor::PreviousBlock);
+            selectLine(c);
+            QTextCharFormat format;
+            format.setFontPointSize(18);
+            format.setForeground(QColor(0, 0, 255));
+            c.mergeCharFormat(format);
+        },
+        // A secret copied from the list and pasted back keeps its mark.
+        [](Pane& p) { markSecretsAgain(p.document(), p.at(0).position(), 7, "0-5"); },
+        [](Pane& p) { p.document().undo(); },
+        [](Pane& p) { p.document().redo(); },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pane pane(secretScenes("12"), kSecretScenesSeed);
+        ASSERT_NE(blockByBlock(pane.document(), Copy::Players), blockByBlock(pane.document()))
+            << "the list holds no secret";
+        c.edit(pane);
+        EXPECT_EQ(GeneratedList::of(pane.document()), nullptr) << "the list in memory still serves";
+        expectSavedAsShown(pane.document());
+        int step = 0;
+        for (const Edit& edit : afterwards) {
+            SCOPED_TRACE("after edit " + std::to_string(++step));
+            edit(pane);
+            expectSavedAsShown(pane.document());
+        }
+        EXPECT_NE(blockByBlock(pane.document(), Copy::Players), blockByBlock(pane.document()))
+            << "no secret left to leave out";
     }
 }
 
