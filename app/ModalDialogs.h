@@ -29,3 +29,15 @@ private:
     bool m_installed = false;
     unsigned m_focused = 0; // the X window with the focus when it is not the modal dialog's
 };
+
+class QDialog;
+
+// Opens a dialog of Qt's own that the window keeps (print, save, open) in the same place
+// beside its parent window every time. Qt places such a dialog over its parent by its frame.
+// The first time, before the window manager has framed it, the frame is not known yet, and the
+// client goes where Qt meant the frame to be; shown again, Qt knows the frame from the last
+// showing, and the frame goes there: under openbox the dialog came up a title bar (20 px) lower
+// at every opening after the first. So the place it first took, measured from the parent's
+// frame, is kept, and each later showing puts its frame there again, given by the client's
+// own position, which nothing reinterprets.
+void keepPlace(QDialog& dialog);

@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/HelpViewer.h"
 #include "app/ListHistory.h"
+#include "app/ModalDialogs.h"
 #include "app/PlayersCopy.h"
 #include "app/PrintList.h"
 #include "app/RollAgain.h"
@@ -72,6 +73,7 @@ QPrintDialog* TForm1::PrintDialog1()
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printDialog = new QPrintDialog(m_printer.get(), this);
         m_printDialog->setObjectName(QStringLiteral("PrintDialog1"));
+        keepPlace(*m_printDialog);
     }
     return m_printDialog;
 }
@@ -85,6 +87,7 @@ QFileDialog* TForm1::SaveDialog1()
         m_saveDialog->setFileMode(QFileDialog::AnyFile);
         m_saveDialog->setNameFilter(QStringLiteral("Rich Text Files (*.rtf)"));
         m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite); // saving over a list asks nothing
+        keepPlace(*m_saveDialog);
     }
     return m_saveDialog;
 }
@@ -98,6 +101,7 @@ QFileDialog* TForm1::OpenDialog1()
         m_openDialog->setFileMode(QFileDialog::ExistingFiles);
         m_openDialog->setNameFilters(
             {QStringLiteral("Street Tables (*.txt)"), QStringLiteral("All Files (*)")});
+        keepPlace(*m_openDialog);
     }
     return m_openDialog;
 }

@@ -541,3 +541,77 @@ TEST_F(UnderAWindowManager, ATableOfOnesOwnLoadedByCtrlOAndTheBuiltInOnesChosenA
 }
 
 } // namespace
+
+namespace {
+
+// Where a dialog's frame stands once the window manager has placed it: the dialog opened by
+// open(), looked at until its frame has kept still for a moment, then closed.
+QRect placedFrame(const std::function<void()>& open)
+{
+    QRect placed;
+    bool looked = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || looked)
+            return;
+        looked = true;
+        look.stop();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QRect last;
+        for (int still = 0, tries = 0; still < 5 && tries < 100; ++tries) {
+            QTest::qWait(50);
+            const QString frame = frameOf(dialog->winId());
+            const QRect now = frame == hex(dialog->winId()) ? QRect() : geometryOf(frame);
+            still = now == last && now.isValid() ? still + 1 : 0;
+            last = now;
+        }
+        placed = last;
+        dialog->reject();
+    });
+    look.start(50);
+    open();
+    EXPECT_TRUE(looked) << "no dialog came up";
+    return placed;
+}
+
+TEST_F(UnderAWindowManager, TheSaveAndPrintDialogsOpenInTheSamePlaceEveryTime)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 20000));
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } commands[] = {
+        {"Save Current List", [&] { form->Button5Click(); }},
+        {"Save Players' Copy", [&] { form->SavePlayersCopy(); }},
+        {"Print Current List", [&] { form->Button4Click(); }},
+        {"Print Players' Copy", [&] { form->PrintPlayersCopy(); }},
+        {"Load Street Tables", [&] { form->LoadStreetTables(); }},
+        {"Configure", [&] { form->Button10Click(); }},
+        {"About", [&] { form->Button7Click(); }},
+    };
+    QPoint firstSave;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        const QRect first = placedFrame(command.open);
+        ASSERT_TRUE(first.isValid()) << "the dialog was never framed";
+        if (firstSave.isNull())
+            firstSave = first.topLeft();
+        for (int time = 2; time <= 3; ++time) {
+            const QRect again = placedFrame(command.open);
+            EXPECT_EQ(again.topLeft(), first.topLeft())
+                << "opening " << time << ": frame at " << again.x() << ", " << again.y() << ", first at "
+                << first.x() << ", " << first.y();
+        }
+    }
+    // The main window moved: the dialog comes up in the same place beside it.
+    const QString frame = frameOf(form->winId());
+    const QPoint moved = geometryOf(frame).topLeft() + QPoint(40, 30);
+    form->move(form->pos() + QPoint(40, 30));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return geometryOf(frame).topLeft() == moved; }, 5000));
+    const QRect beside = placedFrame(commands[0].open);
+    EXPECT_EQ(beside.topLeft(), firstSave + QPoint(40, 30))
+        << "frame at " << beside.x() << ", " << beside.y();
+}
+
+} // namespace
