@@ -10,6 +10,7 @@
 #include "app/PrintList.h"
 #include "app/RollAgain.h"
 #include "app/SaveList.h"
+#include "app/StatusMessages.h"
 #include "app/Unit2.h"
 #include "app/Unit3.h"
 #include "app/Unit4.h"
@@ -29,6 +30,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QStatusBar>
 #include <QWindow>
 
 #include <algorithm>
@@ -230,12 +232,21 @@ void TForm1::addListEntries(QMenu& menu)
 
 void TForm1::RollLineAgain()
 {
-    rollLineAgain(*ui->RichEdit1, lineAt(ui->RichEdit1->menuTarget()), core::processDice());
+    const QTextBlock line = lineAt(ui->RichEdit1->menuTarget());
+    if (!rollLineAgain(*ui->RichEdit1, line, core::processDice()))
+        say(nothingToRollLine(rollChoicesAt(line)));
 }
 
 void TForm1::RollSceneAgain()
 {
-    rollSceneAgain(*ui->RichEdit1, lineAt(ui->RichEdit1->menuTarget()), core::processDice());
+    if (!rollSceneAgain(*ui->RichEdit1, lineAt(ui->RichEdit1->menuTarget()), core::processDice()))
+        say(nothingToRollScene());
+}
+
+void TForm1::say(const QString& message)
+{
+    // For a few seconds only: a note about what just happened, not a state to clear by hand.
+    ui->StatusBar1->showMessage(message, kStatusMessageTime);
 }
 
 void TForm1::CopyForPlayers()
@@ -250,6 +261,7 @@ void TForm1::PrintPlayersCopy()
 {
     guarded([&] {
         QPrintDialog* dialog = PrintDialog1();
+        dialog->setWindowTitle(QStringLiteral("Print Players' Copy"));
         if (runPrintDialog(*dialog))
             printDocument(*playersCopy(*ui->RichEdit1->document()), *dialog->printer());
     });
@@ -267,6 +279,9 @@ void TForm1::SavePlayersCopy()
 void TForm1::saveThroughDialog(const QString& offered, QString& chosen, Copy copy)
 {
     QFileDialog* dialog = SaveDialog1();
+    // One dialog for both copies, titled for each, so that nobody saves the wrong one.
+    dialog->setWindowTitle(copy == Copy::Players ? QStringLiteral("Save Players' Copy")
+                                                 : QStringLiteral("Save As"));
     dialog->selectFile(offered);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
@@ -282,14 +297,23 @@ void TForm1::LoadStreetTables()
     std::vector<std::string> paths;
     for (const QString& file : dialog->selectedFiles())
         paths.push_back(QFile::encodeName(file).toStdString());
-    guarded([&] { m_tables->load(paths); });
+    bool loaded = false;
+    guarded([&] {
+        m_tables->load(paths);
+        loaded = true;
+    });
     m_builtInTables->setEnabled(m_tables->anyLoaded());
+    if (loaded) { // a refused load has said why in its error box
+        const QStringList files = dialog->selectedFiles();
+        say(tablesLoaded(std::vector<QString>(files.cbegin(), files.cend()), *m_tables));
+    }
 }
 
 void TForm1::UseBuiltInTables()
 {
     m_tables->useBuiltIn();
     m_builtInTables->setEnabled(false);
+    say(builtInTablesAgain());
 }
 
 void TForm1::FormCreate()
@@ -360,7 +384,11 @@ void TForm1::Button1Click()
 
 void TForm1::Button4Click()
 {
-    guarded([&] { printList(*PrintDialog1(), *ui->RichEdit1->document()); });
+    guarded([&] {
+        QPrintDialog* dialog = PrintDialog1();
+        dialog->setWindowTitle(QStringLiteral("Print")); // one dialog for both copies, titled for each
+        printList(*dialog, *ui->RichEdit1->document());
+    });
 }
 
 void TForm1::Button10Click()
