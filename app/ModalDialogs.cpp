@@ -1,8 +1,12 @@
 #include "app/ModalDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialog>
 #include <QEvent>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -165,4 +169,39 @@ private:
 void keepPlace(QDialog& dialog)
 {
     new DialogPlace(dialog);
+}
+
+namespace {
+
+class CompletionsInTheDialog final : public QObject {
+public:
+    CompletionsInTheDialog(QDialog& dialog, QWidget& list) : QObject(&dialog), m_dialog(dialog), m_list(list)
+    {
+        dialog.installEventFilter(this);
+        list.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched == &m_dialog)
+            m_list.hide();
+        else if (event->type() == QEvent::Show && watched == &m_list && !m_dialog.isVisible())
+            m_list.hide(); // come up late, once the dialog had closed
+        return false;
+    }
+
+private:
+    QDialog& m_dialog;
+    QWidget& m_list;
+};
+
+} // namespace
+
+void keepCompletionsInTheDialog(QFileDialog& dialog)
+{
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QCompleter* completer = name ? name->completer() : nullptr;
+    if (!completer || !completer->popup())
+        return; // the desktop's own dialog, which keeps its completions itself
+    new CompletionsInTheDialog(dialog, *completer->popup());
 }

@@ -41,3 +41,12 @@ class QDialog;
 // frame, is kept, and each later showing puts its frame there again, given by the client's
 // own position, which nothing reinterprets.
 void keepPlace(QDialog& dialog);
+
+class QFileDialog;
+
+// Keeps the completions of a file dialog's name box within the dialog. Qt reads the folder
+// for them in the background, so their list may come up a moment after a name was typed and
+// Enter pressed, once the dialog has closed: left over the main window, it took every key the
+// window was to have until it was dismissed, and the keys went on to the hidden name box. Now
+// the list goes with the dialog and never comes up without it.
+void keepCompletionsInTheDialog(QFileDialog& dialog);

@@ -90,6 +90,7 @@ QFileDialog* TForm1::SaveDialog1()
         m_saveDialog->setNameFilter(QStringLiteral("Rich Text Files (*.rtf)"));
         m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite); // saving over a list asks nothing
         keepPlace(*m_saveDialog);
+        keepCompletionsInTheDialog(*m_saveDialog);
     }
     return m_saveDialog;
 }
@@ -104,6 +105,7 @@ QFileDialog* TForm1::OpenDialog1()
         m_openDialog->setNameFilters(
             {QStringLiteral("Street Tables (*.txt)"), QStringLiteral("All Files (*)")});
         keepPlace(*m_openDialog);
+        keepCompletionsInTheDialog(*m_openDialog);
     }
     return m_openDialog;
 }
