@@ -204,7 +204,7 @@ TEST(HelpText, SaysThatAReplacedOrClearedListIsKeptForTheSessionAndTheStatusBarN
             << "topic " << anchor;
     EXPECT_TRUE(topic(text, QStringLiteral("60")).contains(QStringLiteral("status bar")));
     EXPECT_TRUE(topic(text, QStringLiteral("40")).contains(QStringLiteral("status bar"))) << "tables loaded";
-    EXPECT_TRUE(text.contains(QStringLiteral("titled <i>Save Players' Copy</i>")));
+    EXPECT_TRUE(text.simplified().contains(QStringLiteral("titled <i>Save Players' Copy</i>")));
 }
 
 } // namespace
