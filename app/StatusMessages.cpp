@@ -68,7 +68,7 @@ QString tablesLoaded(const std::vector<QString>& files, const streetscene::Stree
         const auto& table = tables.loaded(ward);
         if (!table)
             continue;
-        own << wardName(ward);
+        own << wardName(ward).remove(0, 4); // without its "the ", to stay on the one line
         for (const QString& file : files) {
             if (table->file() == QFile::encodeName(file).toStdString()) {
                 loaded << QFileInfo(file).fileName() + QStringLiteral(" for ") + wardName(ward);
@@ -76,6 +76,11 @@ QString tablesLoaded(const std::vector<QString>& files, const streetscene::Stree
             }
         }
     }
+    // With tables loaded before, the wards that use one of them all; then the files loaded
+    // now are named more briefly, to keep the note on the one line the bar shows.
+    if (own.size() > wards.size())
+        return QStringLiteral("Loaded ") + listed(loaded) +
+               QStringLiteral(". Own street tables this session: ") + own.join(QStringLiteral(", ")) + u'.';
     QString text;
     if (files.size() == 1 && wards.size() == 1) {
         text = QStringLiteral("Loaded ") + QFileInfo(files.front()).fileName() + QStringLiteral(": ") +
@@ -84,8 +89,6 @@ QString tablesLoaded(const std::vector<QString>& files, const streetscene::Stree
         text = QStringLiteral("Loaded %1 street tables for this session: ").arg(loaded.size()) +
                listed(loaded) + u'.';
     }
-    if (own.size() > wards.size())
-        text += QStringLiteral(" Your own tables now: ") + listed(own) + u'.';
     return text;
 }
 

@@ -25,8 +25,8 @@ QString nothingToRollLine(const RollChoices& choices);
 QString nothingToRollScene();
 
 // Load Street Tables... once the files are read: which file now stands for which ward (in the
-// wards' order), and,
-// where other wards kept tables loaded before, every ward that now uses one of them.
+// wards' order), and, where other wards kept tables loaded before, every ward that now uses
+// one of the game master's own tables; short enough for the bar at the window's own width.
 QString tablesLoaded(const std::vector<QString>& files, const streetscene::StreetTables& tables);
 
 // Use Built-in Tables.

@@ -233,8 +233,8 @@ TEST_F(StreetTablesInTheWindow, TheStatusBarSaysWhichFileStandsForWhichWardAndWh
          "Loaded 2 street tables for this session: sea.txt for the Sea Ward and dock.txt for the Dock Ward."},
         // Tables loaded before stay, and the note names every ward that uses one of them.
         {{"dead.txt"},
-         "Loaded dead.txt: the City of the Dead's street table for this session. Your own "
-         "tables now: the Sea Ward, the Dock Ward and the City of the Dead."},
+         "Loaded dead.txt for the City of the Dead. Own street tables this session: Sea Ward, Dock Ward, "
+         "City of the Dead."},
     };
     for (const auto& load : loads) {
         SCOPED_TRACE(load.names.join(u' ').toStdString());
