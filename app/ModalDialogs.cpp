@@ -1,11 +1,19 @@
 #include "app/ModalDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QDialog>
 #include <QEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
 #include <xcb/xcb.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -91,4 +99,109 @@ bool ModalDialogKeeper::bringBackMinimisedDialog()
     dialog->raise();
     dialog->activateWindow();
     return true;
+}
+
+namespace {
+
+// Remembers where a dialog's frame first stood beside its parent's, and puts it there again.
+class DialogPlace final : public QObject {
+public:
+    explicit DialogPlace(QDialog& dialog) : QObject(&dialog), m_dialog(dialog)
+    {
+        dialog.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (!event->spontaneous() && m_known)
+                placeAgain();
+            break;
+        case QEvent::WindowActivate: // placed by now, and not yet moved by the user
+        case QEvent::Hide:
+            if (!m_known && framed())
+                remember();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget* parentWindow() const
+    {
+        return m_dialog.parentWidget() ? m_dialog.parentWidget()->window() : nullptr;
+    }
+
+    bool framed() const { return m_dialog.frameGeometry() != m_dialog.geometry() && parentWindow(); }
+
+    void remember()
+    {
+        m_offset = m_dialog.frameGeometry().topLeft() - parentWindow()->frameGeometry().topLeft();
+        m_known = true;
+    }
+
+    void placeAgain()
+    {
+        // Shown before, the dialog knows its frame: the client goes where that frame puts it,
+        // given by the client's own position, which Qt and the window manager take as it is.
+        QRect outer = m_dialog.frameGeometry();
+        outer.moveTopLeft(parentWindow()->frameGeometry().topLeft() + m_offset);
+        if (const QScreen* screen = parentWindow()->screen()) {
+            // Within the screen, as Qt keeps it, should the parent have gone near an edge.
+            const QRect room = screen->availableGeometry();
+            outer.moveLeft(std::max(room.left(), std::min(outer.left(), room.right() - outer.width() + 1)));
+            outer.moveTop(std::max(room.top(), std::min(outer.top(), room.bottom() - outer.height() + 1)));
+        }
+        const QPoint frame = m_dialog.geometry().topLeft() - m_dialog.frameGeometry().topLeft();
+        m_dialog.setGeometry(QRect(outer.topLeft() + frame, m_dialog.size()));
+    }
+
+    QDialog& m_dialog;
+    QPoint m_offset;
+    bool m_known = false;
+};
+
+} // namespace
+
+void keepPlace(QDialog& dialog)
+{
+    new DialogPlace(dialog);
+}
+
+namespace {
+
+class CompletionsInTheDialog final : public QObject {
+public:
+    CompletionsInTheDialog(QDialog& dialog, QWidget& list) : QObject(&dialog), m_dialog(dialog), m_list(list)
+    {
+        dialog.installEventFilter(this);
+        list.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide && watched == &m_dialog)
+            m_list.hide();
+        else if (event->type() == QEvent::Show && watched == &m_list && !m_dialog.isVisible())
+            m_list.hide(); // come up late, once the dialog had closed
+        return false;
+    }
+
+private:
+    QDialog& m_dialog;
+    QWidget& m_list;
+};
+
+} // namespace
+
+void keepCompletionsInTheDialog(QFileDialog& dialog)
+{
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QCompleter* completer = name ? name->completer() : nullptr;
+    if (!completer || !completer->popup())
+        return; // the desktop's own dialog, which keeps its completions itself
+    new CompletionsInTheDialog(dialog, *completer->popup());
 }

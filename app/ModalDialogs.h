@@ -29,3 +29,24 @@ private:
     bool m_installed = false;
     unsigned m_focused = 0; // the X window with the focus when it is not the modal dialog's
 };
+
+class QDialog;
+
+// Opens a dialog of Qt's own that the window keeps (print, save, open) in the same place
+// beside its parent window every time. Qt places such a dialog over its parent by its frame.
+// The first time, before the window manager has framed it, the frame is not known yet, and the
+// client goes where Qt meant the frame to be; shown again, Qt knows the frame from the last
+// showing, and the frame goes there: under openbox the dialog came up a title bar (20 px) lower
+// at every opening after the first. So the place it first took, measured from the parent's
+// frame, is kept, and each later showing puts its frame there again, given by the client's
+// own position, which nothing reinterprets.
+void keepPlace(QDialog& dialog);
+
+class QFileDialog;
+
+// Keeps the completions of a file dialog's name box within the dialog. Qt reads the folder
+// for them in the background, so their list may come up a moment after a name was typed and
+// Enter pressed, once the dialog has closed: left over the main window, it took every key the
+// window was to have until it was dismissed, and the keys went on to the hidden name box. Now
+// the list goes with the dialog and never comes up without it.
+void keepCompletionsInTheDialog(QFileDialog& dialog);

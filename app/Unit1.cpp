@@ -4,11 +4,13 @@
 #include "app/FormLook.h"
 #include "app/Application.h"
 #include "app/HelpViewer.h"
+#include "app/ModalDialogs.h"
 #include "app/pane/ListHistory.h"
 #include "app/pane/PlayersCopy.h"
 #include "app/PrintList.h"
 #include "app/pane/RollAgain.h"
 #include "app/pane/SaveList.h"
+#include "app/StatusMessages.h"
 #include "app/Unit2.h"
 #include "app/Unit3.h"
 #include "app/Unit4.h"
@@ -28,6 +30,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QStatusBar>
 #include <QWindow>
 
 #include <algorithm>
@@ -72,6 +75,7 @@ QPrintDialog* TForm1::PrintDialog1()
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_printDialog = new QPrintDialog(m_printer.get(), this);
         m_printDialog->setObjectName(QStringLiteral("PrintDialog1"));
+        keepPlace(*m_printDialog);
     }
     return m_printDialog;
 }
@@ -85,6 +89,8 @@ QFileDialog* TForm1::SaveDialog1()
         m_saveDialog->setFileMode(QFileDialog::AnyFile);
         m_saveDialog->setNameFilter(QStringLiteral("Rich Text Files (*.rtf)"));
         m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite); // saving over a list asks nothing
+        keepPlace(*m_saveDialog);
+        keepCompletionsInTheDialog(*m_saveDialog);
     }
     return m_saveDialog;
 }
@@ -98,6 +104,8 @@ QFileDialog* TForm1::OpenDialog1()
         m_openDialog->setFileMode(QFileDialog::ExistingFiles);
         m_openDialog->setNameFilters(
             {QStringLiteral("Street Tables (*.txt)"), QStringLiteral("All Files (*)")});
+        keepPlace(*m_openDialog);
+        keepCompletionsInTheDialog(*m_openDialog);
     }
     return m_openDialog;
 }
@@ -226,12 +234,21 @@ void TForm1::addListEntries(QMenu& menu)
 
 void TForm1::RollLineAgain()
 {
-    rollLineAgain(*ui->RichEdit1, lineAt(ui->RichEdit1->menuTarget()), core::processDice());
+    const QTextBlock line = lineAt(ui->RichEdit1->menuTarget());
+    if (!rollLineAgain(*ui->RichEdit1, line, core::processDice()))
+        say(nothingToRollLine(rollChoicesAt(line)));
 }
 
 void TForm1::RollSceneAgain()
 {
-    rollSceneAgain(*ui->RichEdit1, lineAt(ui->RichEdit1->menuTarget()), core::processDice());
+    if (!rollSceneAgain(*ui->RichEdit1, lineAt(ui->RichEdit1->menuTarget()), core::processDice()))
+        say(nothingToRollScene());
+}
+
+void TForm1::say(const QString& message)
+{
+    // For a few seconds only: a note about what just happened, not a state to clear by hand.
+    ui->StatusBar1->showMessage(message, kStatusMessageTime);
 }
 
 void TForm1::CopyForPlayers()
@@ -246,6 +263,7 @@ void TForm1::PrintPlayersCopy()
 {
     guarded([&] {
         QPrintDialog* dialog = PrintDialog1();
+        dialog->setWindowTitle(QStringLiteral("Print Players' Copy"));
         if (runPrintDialog(*dialog))
             printDocument(*playersCopy(*ui->RichEdit1->document()), *dialog->printer());
     });
@@ -263,6 +281,9 @@ void TForm1::SavePlayersCopy()
 void TForm1::saveThroughDialog(const QString& offered, QString& chosen, Copy copy)
 {
     QFileDialog* dialog = SaveDialog1();
+    // One dialog for both copies, titled for each, so that nobody saves the wrong one.
+    dialog->setWindowTitle(copy == Copy::Players ? QStringLiteral("Save Players' Copy")
+                                                 : QStringLiteral("Save As"));
     dialog->selectFile(offered);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
@@ -278,15 +299,24 @@ void TForm1::LoadStreetTables()
     std::vector<std::string> paths;
     for (const QString& file : dialog->selectedFiles())
         paths.push_back(QFile::encodeName(file).toStdString());
+    bool loaded = false;
     // Regular files only: a FIFO or a device chosen here must not hold the window.
-    guarded([&] { m_tables->load(paths, core::ReadRule::RegularOnly); });
+    guarded([&] {
+        m_tables->load(paths, core::ReadRule::RegularOnly);
+        loaded = true;
+    });
     m_builtInTables->setEnabled(m_tables->anyLoaded());
+    if (loaded) { // a refused load has said why in its error box
+        const QStringList files = dialog->selectedFiles();
+        say(tablesLoaded(std::vector<QString>(files.cbegin(), files.cend()), *m_tables));
+    }
 }
 
 void TForm1::UseBuiltInTables()
 {
     m_tables->useBuiltIn();
     m_builtInTables->setEnabled(false);
+    say(builtInTablesAgain());
 }
 
 void TForm1::FormCreate()
@@ -357,7 +387,11 @@ void TForm1::Button1Click()
 
 void TForm1::Button4Click()
 {
-    guarded([&] { printList(*PrintDialog1(), *ui->RichEdit1->document()); });
+    guarded([&] {
+        QPrintDialog* dialog = PrintDialog1();
+        dialog->setWindowTitle(QStringLiteral("Print")); // one dialog for both copies, titled for each
+        printList(*dialog, *ui->RichEdit1->document());
+    });
 }
 
 void TForm1::Button10Click()

@@ -107,6 +107,9 @@ private:
     // name chosen, which is kept in chosen.
     void saveThroughDialog(const QString& offered, QString& chosen, Copy copy);
 
+    // A note in the status bar for a few seconds.
+    void say(const QString& message);
+
     // Runs a handler's body; an error ends it with the standard error report, and what was
     // written before the error stays in the pane.
     template <typename Body> void guarded(Body body);

@@ -7,6 +7,7 @@
 #include "app/Unit3.h"
 #include "app/Unit4.h"
 #include "app/Unit5.h"
+#include "app/core/Dice.h"
 #include "PaneReader.h"
 
 #include <QDialog>
@@ -15,8 +16,11 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -281,6 +285,95 @@ TEST_F(Commands, HelpOpensAWindowOwnedByTheMainWindow)
     EXPECT_TRUE(viewer->isVisible());
     click("Button3");
     EXPECT_EQ(form->findChildren<HelpViewer*>().size(), 1);
+}
+
+TEST_F(Commands, RollingAgainWhereThereIsNothingToRollSaysSoInTheStatusBarForAFewSeconds)
+{
+    auto* status = form->findChild<QStatusBar*>(QStringLiteral("StatusBar1"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->currentMessage().toStdString(), "") << "at start-up";
+    QApplication::setActiveWindow(form); // the shortcuts are the window's
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+
+    // Street scenes on a winter's witching hour, until one of them is deserted.
+    TfrmConfig& config = *app.frmConfig();
+    config.findChild<QRadioButton*>(QStringLiteral("rbSSWitching"))->setChecked(true);
+    QTextBlock deserted;
+    for (std::uint64_t seed = 1; seed < 200 && !deserted.isValid(); ++seed) {
+        core::processDice().seed(seed);
+        click("Button2");
+        for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next())
+            if (block.text() == u"The streets are deserted")
+                deserted = block;
+    }
+    ASSERT_TRUE(deserted.isValid()) << "no deserted street in 200 lists";
+    EXPECT_EQ(status->currentMessage().toStdString(), "") << "after a plain run";
+    pane->setFocus();
+    QTextCursor typed(pane->document());
+    typed.movePosition(QTextCursor::End);
+    typed.insertText(QStringLiteral("\nLord Ravel waits here"));
+
+    const auto at = [&](int block) {
+        QTextCursor cursor(pane->document()->findBlockByNumber(block));
+        pane->setTextCursor(cursor);
+    };
+    const int last = pane->document()->blockCount() - 1;
+    const struct {
+        const char* line;
+        int block;
+        Qt::KeyboardModifiers keys;
+        const char* said; // empty: it rolled
+    } cases[] = {
+        {"heading", 0, Qt::ControlModifier, "Nothing to roll again on this line."},
+        {"heading", 0, Qt::ControlModifier | Qt::ShiftModifier, "No scene to roll again on this line."},
+        {"typed line", last, Qt::ControlModifier, "Nothing to roll again on this line."},
+        {"typed line", last, Qt::ControlModifier | Qt::ShiftModifier, "No scene to roll again on this line."},
+        {"deserted street", deserted.blockNumber(), Qt::ControlModifier,
+         "Nothing to roll again on this line: Ctrl+Shift+R rolls its scene again."},
+        {"deserted street", deserted.blockNumber(), Qt::ControlModifier | Qt::ShiftModifier, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line + std::string(c.keys & Qt::ShiftModifier ? " Ctrl+Shift+R" : " Ctrl+R"));
+        status->clearMessage();
+        at(c.block);
+        const int steps = pane->document()->availableUndoSteps();
+        QTest::keyClick(pane, Qt::Key_R, c.keys);
+        EXPECT_EQ(status->currentMessage().toStdString(), c.said);
+        EXPECT_EQ(pane->document()->availableUndoSteps() > steps, *c.said == 0) << "rolled or not";
+    }
+
+    at(0);
+    QTest::keyClick(pane, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_FALSE(status->currentMessage().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->currentMessage().isEmpty(); }, 10000))
+        << "the note stayed";
+}
+
+TEST_F(Commands, ThePlayersCopysDialogsAreTitledForThePlayersAndTheGameMastersKeepTheirTitles)
+{
+    click("Button1");
+    const struct {
+        const char* command;
+        std::function<void()> open;
+        const char* title;
+    } cases[] = {
+        {"Save Current List", [&] { click("Button5"); }, "Save As"},
+        {"Save Players' Copy", [&] { form->SavePlayersCopy(); }, "Save Players' Copy"},
+        {"Save Current List again", [&] { click("Button5"); }, "Save As"},
+        {"Print Current List", [&] { click("Button4"); }, "Print"},
+        {"Print Players' Copy", [&] { form->PrintPlayersCopy(); }, "Print Players' Copy"},
+        {"Print Current List again", [&] { click("Button4"); }, "Print"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        QString title;
+        answer([&](QWidget* dialog) {
+            title = dialog->windowTitle();
+            qobject_cast<QDialog*>(dialog)->reject();
+        });
+        c.open();
+        EXPECT_EQ(title.toStdString(), c.title);
+    }
 }
 
 } // namespace

@@ -179,3 +179,32 @@ TEST(HelpViewer, TheHelpFileIsFoundBesideTheProgramThenUnderShareVellmarch)
 }
 
 } // namespace
+
+namespace {
+
+// The help's text of one topic: from its heading to the next heading of a topic.
+QString topic(const QString& text, const QString& anchor)
+{
+    const qsizetype start = text.indexOf(QStringLiteral("name=\"%1\"").arg(anchor));
+    const qsizetype end = text.indexOf(QStringLiteral("<h2>"), start);
+    return text.mid(start, end < 0 ? -1 : end - start).simplified();
+}
+
+TEST(HelpText, SaysThatAReplacedOrClearedListIsKeptForTheSessionAndTheStatusBarNotes)
+{
+    QFile file(QDir(helpFolder()).filePath(kHelpFile));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    // A run or Clear replaces the list, which the lists of the session keep.
+    for (const char* stale : {"throws away the list", "it cannot be undone", "replace the pane anyway."})
+        EXPECT_FALSE(text.simplified().contains(QLatin1String(stale))) << stale;
+    for (const char* anchor : {"20", "90"})
+        EXPECT_TRUE(
+            topic(text, QLatin1String(anchor)).contains(QStringLiteral("<b>Previous List</b> (Alt+Left)")))
+            << "topic " << anchor;
+    EXPECT_TRUE(topic(text, QStringLiteral("60")).contains(QStringLiteral("status bar")));
+    EXPECT_TRUE(topic(text, QStringLiteral("40")).contains(QStringLiteral("status bar"))) << "tables loaded";
+    EXPECT_TRUE(text.simplified().contains(QStringLiteral("titled <i>Save Players' Copy</i>")));
+}
+
+} // namespace

@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -248,6 +249,40 @@ TEST_F(StreetTablesInTheWindow, ALineRolledAgainComesFromTheTableThatMadeIt)
     const auto copy = playersCopy(*pane->document());
     EXPECT_FALSE(copy->toPlainText().contains("smuggler"));
     EXPECT_TRUE(copy->toPlainText().contains("Only mine\n"));
+}
+
+TEST_F(StreetTablesInTheWindow, TheStatusBarSaysWhichFileStandsForWhichWardAndWhenTheBuiltInOnesAreBack)
+{
+    auto* status = form->findChild<QStatusBar*>(QStringLiteral("StatusBar1"));
+    ASSERT_NE(status, nullptr);
+    file(QStringLiteral("dock.txt"), "ward: dock\n[any]\nMy sailor\n");
+    file(QStringLiteral("sea.txt"), "ward: sea\n[any]\nMy gull\n");
+    file(QStringLiteral("dead.txt"), "ward: dead\n[any]\nMy ghost\n");
+    file(QStringLiteral("bad.txt"), "ward: north\n[any]\nBeggar{thief 10% 1-6\n");
+    const struct {
+        QStringList names;
+        const char* said;
+    } loads[] = {
+        {{"dock.txt"}, "Loaded dock.txt: the Dock Ward's street table for this session."},
+        {{"sea.txt", "dock.txt"},
+         "Loaded 2 street tables for this session: sea.txt for the Sea Ward and dock.txt for the Dock Ward."},
+        // Tables loaded before stay, and the note names every ward that uses one of them.
+        {{"dead.txt"},
+         "Loaded dead.txt for the City of the Dead. Own street tables this session: Sea Ward, Dock Ward, "
+         "City of the Dead."},
+    };
+    for (const auto& load : loads) {
+        SCOPED_TRACE(load.names.join(u' ').toStdString());
+        ASSERT_EQ(loadByKeys(load.names).toStdString(), "");
+        EXPECT_EQ(status->currentMessage().toStdString(), load.said);
+    }
+    // A refused load says why in its error box, and nothing in the status bar.
+    status->clearMessage();
+    EXPECT_NE(loadByKeys({QStringLiteral("bad.txt")}).toStdString(), "");
+    EXPECT_EQ(status->currentMessage().toStdString(), "");
+
+    form->builtInTablesAction()->trigger();
+    EXPECT_EQ(status->currentMessage().toStdString(), "Street scenes use the built-in tables again.");
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "app/pane/PlayersCopy.h"
 #include "app/core/Dice.h"
 #include "app/core/RtfWriter.h"
+#include "streetscene/StreetTables.h"
 
 #include "LibreOffice.h"
 
@@ -582,6 +583,184 @@ TEST_F(UnderAWindowManager, ATableOfOnesOwnLoadedByCtrlOAndTheBuiltInOnesChosenA
     EXPECT_TRUE(rolled([&](const std::set<QString>& elements) {
         return !elements.contains(QStringLiteral("A heron on a bollard")) && elements.size() > 3;
     })) << pane->toPlainText().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Where a dialog's frame stands once the window manager has placed it: the dialog opened by
+// open(), looked at until its frame has kept still for a moment, then closed.
+QRect placedFrame(const std::function<void()>& open)
+{
+    QRect placed;
+    bool looked = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || looked)
+            return;
+        looked = true;
+        look.stop();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        QRect last;
+        for (int still = 0, tries = 0; still < 5 && tries < 100; ++tries) {
+            QTest::qWait(50);
+            const QString frame = frameOf(dialog->winId());
+            const QRect now = frame == hex(dialog->winId()) ? QRect() : geometryOf(frame);
+            still = now == last && now.isValid() ? still + 1 : 0;
+            last = now;
+        }
+        placed = last;
+        dialog->reject();
+    });
+    look.start(50);
+    open();
+    EXPECT_TRUE(looked) << "no dialog came up";
+    return placed;
+}
+
+TEST_F(UnderAWindowManager, TheSaveAndPrintDialogsOpenInTheSamePlaceEveryTime)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 20000));
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } commands[] = {
+        {"Save Current List", [&] { form->Button5Click(); }},
+        {"Save Players' Copy", [&] { form->SavePlayersCopy(); }},
+        {"Print Current List", [&] { form->Button4Click(); }},
+        {"Print Players' Copy", [&] { form->PrintPlayersCopy(); }},
+        {"Load Street Tables", [&] { form->LoadStreetTables(); }},
+        {"Configure", [&] { form->Button10Click(); }},
+        {"About", [&] { form->Button7Click(); }},
+    };
+    QPoint firstSave;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        const QRect first = placedFrame(command.open);
+        ASSERT_TRUE(first.isValid()) << "the dialog was never framed";
+        if (firstSave.isNull())
+            firstSave = first.topLeft();
+        for (int time = 2; time <= 3; ++time) {
+            const QRect again = placedFrame(command.open);
+            EXPECT_EQ(again.topLeft(), first.topLeft())
+                << "opening " << time << ": frame at " << again.x() << ", " << again.y() << ", first at "
+                << first.x() << ", " << first.y();
+        }
+    }
+    // The main window moved: the dialog comes up in the same place beside it.
+    const QString frame = frameOf(form->winId());
+    const QPoint moved = geometryOf(frame).topLeft() + QPoint(40, 30);
+    form->move(form->pos() + QPoint(40, 30));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return geometryOf(frame).topLeft() == moved; }, 5000));
+    const QRect beside = placedFrame(commands[0].open);
+    EXPECT_EQ(beside.topLeft(), firstSave + QPoint(40, 30))
+        << "frame at " << beside.x() << ", " << beside.y();
+}
+
+} // namespace
+
+namespace {
+
+// A window of the program's that is up and not the main window: a dialog, or a list of Qt's
+// completions left over one.
+QWidget* visiblePopup()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip))
+            return window;
+    return nullptr;
+}
+
+TEST_F(UnderAWindowManager, ANameTypedQuicklyAndOneEnterInAFileDialogAndTheWindowsKeysWorkAfter)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 20000));
+    auto* pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
+    ASSERT_TRUE(typeUntil("ctrl+2", [&] { return pane->toPlainText().startsWith("Street scenes"); }));
+    pane->setFocus();
+
+    // Names in the folder that the one typed begins like: the name box offers them as it is typed.
+    QTemporaryDir folder;
+    for (const char* name : {"tonight at the docks.rtf", "tonight (players).rtf", "town.rtf"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    form->SaveDialog1()->setDirectory(folder.path());
+
+    // Ctrl+S, a name typed as fast as a user types it, and Enter at once.
+    const auto saveTyped = [&](const char* keys, const QString& name, QString* shown, bool listUp = false) {
+        QTimer answer;
+        bool typed = false;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            if (typed || !dialog || !dialog->isActiveWindow() || !box)
+                return;
+            typed = true;
+            answer.stop();
+            if (shown)
+                *shown = box->selectedText();
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                          QStringLiteral("10"), name});
+            if (listUp) {
+                EXPECT_TRUE(
+                    QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
+                    << "no completions came up";
+            }
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        });
+        answer.start(50);
+        type(keys);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return typed && !QApplication::activeModalWidget(); }, 10000))
+            << keys << ": the dialog is still open after one Enter";
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject(); // so that the test goes on
+    };
+
+    saveTyped("ctrl+s", QStringLiteral("tonight"), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder.filePath("tonight.rtf")); }, 5000))
+        << "not saved under the name typed";
+    QTest::qWait(500); // where a completion list would come up late, over the main window
+    EXPECT_EQ(visiblePopup(), nullptr) << "a list of completions is left over the main window";
+    // The window's keys reach it again.
+    EXPECT_TRUE(typeUntil("ctrl+1", [&] { return pane->toPlainText().startsWith("Picking Pockets"); }));
+
+    // Opened again, the name box offers the last name selected: what is typed replaces it.
+    QString selected;
+    saveTyped("ctrl+s", QStringLiteral("late"), &selected);
+    EXPECT_EQ(selected.toStdString(), "tonight");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder.filePath("late.rtf")); }, 5000))
+        << "not saved under the name typed";
+    EXPECT_FALSE(QFile::exists(folder.filePath("tonightlate.rtf")));
+    QTest::qWait(500);
+    EXPECT_EQ(visiblePopup(), nullptr) << "a list of completions is left over the main window";
+
+    // With the completions up, one Enter takes the name as typed.
+    saveTyped("ctrl+s", QStringLiteral("to"), nullptr, true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder.filePath("to.rtf")); }, 5000))
+        << "not saved under the name typed";
+    EXPECT_EQ(visiblePopup(), nullptr) << "a list of completions is left over the main window";
+    EXPECT_TRUE(typeUntil("ctrl+2", [&] { return pane->toPlainText().startsWith("Street scenes"); }));
+
+    // The same for the players' copy, and for street tables loaded.
+    saveTyped("ctrl+shift+s", QStringLiteral("for them"), &selected);
+    EXPECT_EQ(selected.toStdString(), "to (players)");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder.filePath("for them.rtf")); }, 5000));
+    {
+        QFile table(folder.filePath("dock.txt"));
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        table.write("ward: dock\n[any]\nMy sailor\n");
+    }
+    form->OpenDialog1()->setDirectory(folder.path());
+    saveTyped("ctrl+o", QStringLiteral("dock.txt"), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->streetTables().anyLoaded(); }, 5000));
+    QTest::qWait(500);
+    EXPECT_EQ(visiblePopup(), nullptr) << "a list of completions is left over the main window";
+    saveTyped("ctrl+o", QStringLiteral("dock.txt"), &selected);
+    EXPECT_EQ(selected.toStdString(), "dock.txt");
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+// The short notes the main window's status bar shows for a few seconds, where a command has
+// nothing to act on or has changed what the next run draws from. A game master reads them
+// at a glance between the players' turns: plain words, one line.
+
+#include "app/core/Settings.h"
+
+#include <QString>
+
+#include <vector>
+
+struct RollChoices;
+
+namespace streetscene {
+class StreetTables;
+}
+
+// How long a note stays, in milliseconds.
+inline constexpr int kStatusMessageTime = 5000;
+
+// Roll This Item Again (Ctrl+R) and Roll This Scene Again (Ctrl+Shift+R) on a line they cannot
+// roll: a heading, a typed line, an empty one; a deserted street's line points at its scene.
+QString nothingToRollLine(const RollChoices& choices);
+QString nothingToRollScene();
+
+// Load Street Tables... once the files are read: which file now stands for which ward (in the
+// wards' order), and, where other wards kept tables loaded before, every ward that now uses
+// one of the game master's own tables; short enough for the bar at the window's own width.
+QString tablesLoaded(const std::vector<QString>& files, const streetscene::StreetTables& tables);
+
+// Use Built-in Tables.
+QString builtInTablesAgain();
