@@ -5,7 +5,7 @@
 
 #include <QKeyEvent>
 
-TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmAbout>())
+TfrmAbout::TfrmAbout(QWidget* parent) : ProgramDialog(parent), ui(std::make_unique<Ui::TfrmAbout>())
 {
     // The pictures are resources of a static library, which the linker keeps only when asked.
     Q_INIT_RESOURCE(about);
@@ -21,12 +21,6 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui:
 }
 
 TfrmAbout::~TfrmAbout() = default;
-
-void TfrmAbout::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    centreOnScreen(*this);
-}
 
 void TfrmAbout::keyPressEvent(QKeyEvent* event)
 {

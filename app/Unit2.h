@@ -3,7 +3,7 @@
 // The About box: the program's name, its author and where to reach them, and the credit for
 // the tables. Its one button, OK, closes it; there is no cancel, so Escape does nothing.
 
-#include <QDialog>
+#include "app/ProgramDialog.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ namespace Ui {
 class TfrmAbout;
 }
 
-class TfrmAbout : public QDialog {
+class TfrmAbout : public ProgramDialog {
     Q_OBJECT
 
 public:
@@ -19,7 +19,6 @@ public:
     ~TfrmAbout() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -1,10 +1,9 @@
 #pragma once
 
 // The question asked before the program ends. OK ends it; Cancel, Escape or Enter while
-// Cancel has the focus goes back to it. Created once and only hidden between openings, the
-// dialog keeps the focus where it was left.
+// Cancel has the focus goes back to it. OK has the first focus.
 
-#include <QDialog>
+#include "app/ProgramDialog.h"
 
 #include <memory>
 
@@ -12,15 +11,12 @@ namespace Ui {
 class TfrmClose;
 }
 
-class TfrmClose : public QDialog {
+class TfrmClose : public ConfirmationDialog {
     Q_OBJECT
 
 public:
     explicit TfrmClose(QWidget* parent = nullptr);
     ~TfrmClose() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TfrmClose> ui;

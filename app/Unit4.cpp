@@ -49,7 +49,7 @@ Value chosen(const std::array<std::pair<const QRadioButton*, Value>, N>& group)
 
 } // namespace
 
-TfrmConfig::TfrmConfig(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TfrmConfig>())
+TfrmConfig::TfrmConfig(QWidget* parent) : ProgramDialog(parent), ui(std::make_unique<Ui::TfrmConfig>())
 {
     ui->setupUi(this);
     setFixedDialogFrame(*this, kClientSize);
@@ -147,12 +147,6 @@ core::Settings TfrmConfig::settings() const
     settings.streetScenesText = ui->Edit2->text().toStdString();
     settings.addOneItem = ui->cbDiscretion->isChecked();
     return settings;
-}
-
-void TfrmConfig::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    centreOnScreen(*this);
 }
 
 void TfrmConfig::keyPressEvent(QKeyEvent* event)

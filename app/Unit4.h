@@ -6,7 +6,7 @@
 
 #include "app/core/Settings.h"
 
-#include <QDialog>
+#include "app/ProgramDialog.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ namespace Ui {
 class TfrmConfig;
 }
 
-class TfrmConfig : public QDialog {
+class TfrmConfig : public ProgramDialog {
     Q_OBJECT
 
 public:
@@ -28,7 +28,6 @@ public:
     void TabControl1Change();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -2,9 +2,8 @@
 
 // The question asked before the list is cleared. OK clears it; Cancel, Escape or Enter while
 // Cancel has the focus keeps it. Cancel has the first focus, so a hasty Enter loses nothing.
-// Created once and only hidden between openings, the dialog keeps the focus where it was left.
 
-#include <QDialog>
+#include "app/ProgramDialog.h"
 
 #include <memory>
 
@@ -12,15 +11,12 @@ namespace Ui {
 class TfrmConfirm;
 }
 
-class TfrmConfirm : public QDialog {
+class TfrmConfirm : public ConfirmationDialog {
     Q_OBJECT
 
 public:
     explicit TfrmConfirm(QWidget* parent = nullptr);
     ~TfrmConfirm() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<Ui::TfrmConfirm> ui;
