@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-GeneratedList::GeneratedList(QTextDocument& document, std::vector<Piece> pieces)
+GeneratedList::GeneratedList(QTextDocument& document, std::vector<Piece> pieces,
+                             const std::vector<std::size_t>& fromDocument)
     : QObject(&document), m_document(document)
 {
     std::size_t total = 0, lines = 1;
@@ -47,6 +48,9 @@ GeneratedList::GeneratedList(QTextDocument& document, std::vector<Piece> pieces)
     m_defaultFont = document.defaultFont();
     if (m_lines.size() != std::size_t(document.blockCount()))
         forget(); // not the document the pieces went into
+    for (const std::size_t line : fromDocument)
+        if (line < m_lines.size())
+            m_lines[line].changed = true;
     connect(&document, &QTextDocument::contentsChange, this, &GeneratedList::follow);
 }
 
