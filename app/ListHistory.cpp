@@ -10,6 +10,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <cstdint>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -142,10 +143,16 @@ void ListHistory::compact(Kept& kept)
 void ListHistory::bound()
 {
     bool freed = false;
-    // The oldest go first; the one shown, the newest, never.
-    const auto dropOldest = [this, &freed](std::size_t characters, std::size_t compacted) {
+    // The oldest go first; the one shown, the newest, never. What the compact lists hold is
+    // bounded only once the lists to be compacted are.
+    const auto dropOldest = [this, &freed](std::size_t maxCompactBytes) {
+        std::size_t characters = 0, compacted = 0;
+        for (const Kept& kept : m_lists) {
+            characters += kept.characters();
+            compacted += kept.compact ? kept.compact->bytes() : 0;
+        }
         while (m_shown > 0 &&
-               (m_lists.size() > m_maxLists || characters > m_maxCharacters || compacted > m_compactBytes)) {
+               (m_lists.size() > m_maxLists || characters > m_maxCharacters || compacted > maxCompactBytes)) {
             Kept& oldest = m_lists.front();
             characters -= oldest.characters();
             compacted -= oldest.compact ? oldest.compact->bytes() : 0;
@@ -155,10 +162,7 @@ void ListHistory::bound()
             freed = true;
         }
     };
-    std::size_t characters = 0;
-    for (const Kept& kept : m_lists)
-        characters += kept.characters();
-    dropOldest(characters, 0);
+    dropOldest(SIZE_MAX);
 
     // Of the lists not shown, those shown last stay whole, within the count and the bytes.
     std::vector<std::size_t> live;
@@ -177,13 +181,7 @@ void ListHistory::bound()
         freed = true;
     }
 
-    characters = 0;
-    std::size_t compacted = 0;
-    for (const Kept& kept : m_lists) {
-        characters += kept.characters();
-        compacted += kept.compact ? kept.compact->bytes() : 0;
-    }
-    dropOldest(characters, compacted);
+    dropOldest(m_compactBytes);
     if (freed)
         returnFreedMemory();
 }

@@ -425,6 +425,7 @@ TEST(ListHistoryBounds, TheOldestGoFirstAndTheShownListNever)
     } cases[] = {
         {"within both bounds", 30, 1'000'000, 10, 6, {0, 1, 2, 3, 4, 5}},
         {"by count", 3, 1'000'000, 10, 6, {3, 4, 5}},
+        {"by count, the oldest kept compact", 5, 1'000'000, 10, 7, {2, 3, 4, 5, 6}},
         {"by size", 30, 250, 100, 6, {4, 5}},
         {"by size before count", 3, 150, 100, 6, {5}},
         {"a list larger than the bound, shown", 30, 50, 100, 3, {2}},
