@@ -9,7 +9,8 @@
 
 #include <algorithm>
 
-GeneratedList::GeneratedList(QTextDocument& document, std::vector<Piece> pieces)
+GeneratedList::GeneratedList(QTextDocument& document, std::vector<Piece> pieces,
+                             const std::vector<std::size_t>& fromDocument)
     : QObject(&document), m_document(document)
 {
     std::size_t total = 0, lines = 1;
@@ -50,6 +51,9 @@ GeneratedList::GeneratedList(QTextDocument& document, std::vector<Piece> pieces)
         forget(); // not the document the pieces went into
     else if (m_defaultFont.pointSizeF() != core::kBaseSize)
         forget(); // lines in the usual size carry none of their own, and this document shows them in another
+    for (const std::size_t line : fromDocument)
+        if (line < m_lines.size())
+            m_lines[line].changed = true;
     connect(&document, &QTextDocument::contentsChange, this, &GeneratedList::follow);
 }
 

@@ -35,8 +35,10 @@ public:
     };
 
     // Attaches itself to the document, which the pieces were just written into and which owns
-    // it from then on.
-    GeneratedList(QTextDocument& document, std::vector<Piece> pieces);
+    // it from then on. The lines numbered in fromDocument are read from the document from the
+    // start: a line of a list written again that the pieces cannot say, having several formats.
+    GeneratedList(QTextDocument& document, std::vector<Piece> pieces,
+                  const std::vector<std::size_t>& fromDocument = {});
 
     // The list of a document whose changes it has followed, or nothing.
     static const GeneratedList* of(const QTextDocument& document);

@@ -1,11 +1,34 @@
 #include "app/pane/ListHistory.h"
 
+#include "app/pane/CompactList.h"
+#include "app/pane/GeneratedList.h"
+#include "app/pane/LineOrigin.h"
+
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
 #include <algorithm>
+#include <cstdint>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+// Most of a document's blocks, pieces and lines' origins are small allocations, which the C
+// library keeps for the process after they are freed: the pages of an emptied list go back to
+// the system at once, or the memory it held would stay the process's.
+void returnFreedMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+} // namespace
 
 ListHistory::ListHistory(QTextEdit& pane, std::size_t maxLists, std::size_t maxCharacters)
     : m_pane(pane), m_maxLists(std::max<std::size_t>(maxLists, 1)), m_maxCharacters(maxCharacters)
@@ -17,6 +40,49 @@ ListHistory::~ListHistory()
     // The pane must not go on showing a document that goes with this history.
     if (!m_lists.empty() && m_pane.document()->parent() == this)
         m_pane.setDocument(new QTextDocument(&m_pane));
+}
+
+std::size_t ListHistory::Kept::characters() const
+{
+    return compact ? compact->characters() : std::size_t(document->characterCount());
+}
+
+bool ListHistory::Kept::isEmpty() const
+{
+    return compact ? compact->isEmpty() : document->isEmpty();
+}
+
+std::size_t ListHistory::estimatedBytes(const QTextDocument& document)
+{
+    // As measured: the text twice over (the document's and its mirror's), the pieces of text
+    // of a line of several formats, and some 200 bytes a block with its origin.
+    return std::size_t(document.characterCount()) * 6 + std::size_t(document.blockCount()) * 200;
+}
+
+std::size_t ListHistory::liveBytes() const
+{
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < m_lists.size(); ++i)
+        if (i != m_shown && !m_lists[i].compact)
+            bytes += estimatedBytes(*m_lists[i].document);
+    return bytes;
+}
+
+std::size_t ListHistory::compactBytes() const
+{
+    std::size_t bytes = 0;
+    for (const Kept& kept : m_lists)
+        if (kept.compact)
+            bytes += kept.compact->bytes();
+    return bytes;
+}
+
+void ListHistory::setMemoryBounds(std::size_t liveLists, std::size_t liveBytes, std::size_t compactBytes)
+{
+    m_liveLists = std::max<std::size_t>(liveLists, 1);
+    m_liveBytes = liveBytes;
+    m_compactBytes = compactBytes;
+    bound();
 }
 
 void ListHistory::keepPlace()
@@ -31,37 +97,93 @@ void ListHistory::keepPlace()
     shown.vertical = m_pane.verticalScrollBar()->value();
 }
 
+void ListHistory::hide(QTextDocument& document)
+{
+    // The pane lays a document out anew whenever it shows one: a layout kept meanwhile, as
+    // large as the document again, would serve nothing. A new one is made when it is asked for.
+    // Qt lets the blocks' data go with their layouts, the lines' origins with it: they are
+    // given back to the lines.
+    const auto origins = originsOf(document, 0, document.blockCount());
+    document.setDocumentLayout(nullptr);
+    setOrigins(document, 0, origins);
+}
+
 void ListHistory::add(QTextDocument* document)
 {
     keepPlace();
     document->setParent(this);
+    QTextDocument* before = m_lists.empty() ? nullptr : m_lists[m_shown].document;
     // An empty list at the newest end (the pane at start, a Clear) is no list to go back to
     // once another follows it.
     QTextDocument* dropped = nullptr;
-    if (!m_lists.empty() && m_lists.back().document->isEmpty()) {
+    if (!m_lists.empty() && m_lists.back().isEmpty()) {
         dropped = m_lists.back().document;
         m_lists.pop_back();
     }
     m_lists.push_back(Kept{document});
+    m_lists.back().shownAt = ++m_clock;
     m_shown = m_lists.size() - 1;
     m_pane.setDocument(document);
+    if (before && before != dropped)
+        hide(*before);
     delete dropped; // not before the pane has let go of it
     bound();
     emit changed();
 }
 
+void ListHistory::compact(Kept& kept)
+{
+    kept.compact = std::make_unique<CompactList>(*kept.document);
+    // The mirror goes with the text it mirrors; writing the list again makes a new one.
+    delete kept.document->findChild<GeneratedList*>(QString(), Qt::FindDirectChildrenOnly);
+    kept.document->clear(); // its undo history with it
+    hide(*kept.document);
+}
+
 void ListHistory::bound()
 {
-    // The oldest go first; the one shown, the newest, never.
-    std::size_t characters = 0;
-    for (const Kept& kept : m_lists)
-        characters += std::size_t(kept.document->characterCount());
-    while (m_shown > 0 && (m_lists.size() > m_maxLists || characters > m_maxCharacters)) {
-        characters -= std::size_t(m_lists.front().document->characterCount());
-        delete m_lists.front().document;
-        m_lists.erase(m_lists.begin());
-        --m_shown;
+    bool freed = false;
+    // The oldest go first; the one shown, the newest, never. What the compact lists hold is
+    // bounded only once the lists to be compacted are.
+    const auto dropOldest = [this, &freed](std::size_t maxCompactBytes) {
+        std::size_t characters = 0, compacted = 0;
+        for (const Kept& kept : m_lists) {
+            characters += kept.characters();
+            compacted += kept.compact ? kept.compact->bytes() : 0;
+        }
+        while (m_shown > 0 &&
+               (m_lists.size() > m_maxLists || characters > m_maxCharacters || compacted > maxCompactBytes)) {
+            Kept& oldest = m_lists.front();
+            characters -= oldest.characters();
+            compacted -= oldest.compact ? oldest.compact->bytes() : 0;
+            delete oldest.document;
+            m_lists.erase(m_lists.begin());
+            --m_shown;
+            freed = true;
+        }
+    };
+    dropOldest(SIZE_MAX);
+
+    // Of the lists not shown, those shown last stay whole, within the count and the bytes.
+    std::vector<std::size_t> live;
+    for (std::size_t i = 0; i < m_lists.size(); ++i)
+        if (i != m_shown && !m_lists[i].compact)
+            live.push_back(i);
+    std::sort(live.begin(), live.end(),
+              [this](std::size_t a, std::size_t b) { return m_lists[a].shownAt > m_lists[b].shownAt; });
+    std::size_t bytes = 0;
+    for (std::size_t n = 0; n < live.size(); ++n) {
+        Kept& kept = m_lists[live[n]];
+        bytes += estimatedBytes(*kept.document);
+        if (n + 1 < m_liveLists && bytes <= m_liveBytes)
+            continue;
+        compact(kept);
+        freed = true;
     }
+
+    dropOldest(m_compactBytes);
+    if (freed)
+        returnFreedMemory();
 }
 
 void ListHistory::show(std::size_t index)
@@ -69,15 +191,23 @@ void ListHistory::show(std::size_t index)
     if (index >= m_lists.size() || index == m_shown)
         return;
     keepPlace();
+    QTextDocument* before = m_lists[m_shown].document;
     m_shown = index;
-    const Kept& kept = m_lists[index];
+    Kept& kept = m_lists[index];
+    kept.shownAt = ++m_clock;
+    if (kept.compact) {
+        kept.compact->writeInto(*kept.document);
+        kept.compact.reset();
+    }
     m_pane.setDocument(kept.document);
+    hide(*before);
     QTextCursor cursor(kept.document);
     cursor.setPosition(std::min(kept.anchor, kept.document->characterCount() - 1));
     cursor.setPosition(std::min(kept.position, kept.document->characterCount() - 1), QTextCursor::KeepAnchor);
     m_pane.setTextCursor(cursor);
     m_pane.horizontalScrollBar()->setValue(kept.horizontal);
     m_pane.verticalScrollBar()->setValue(kept.vertical);
+    bound();
     emit changed();
 }
 

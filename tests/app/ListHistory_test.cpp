@@ -1,18 +1,28 @@
 // The lists of a session: kept as they were left, shown again by Previous List and Next List.
 
 #include "app/Application.h"
+#include "app/pane/GeneratedList.h"
+#include "app/pane/LineOrigin.h"
 #include "app/pane/ListHistory.h"
 #include "app/PaneEdit.h"
 #include "app/pane/PaneReader.h"
+#include "app/PrintList.h"
+#include "app/pane/RollAgain.h"
 #include "app/pane/SaveList.h"
 #include "app/Unit1.h"
 #include "app/Unit5.h"
+#include "app/core/Dice.h"
+#include "streetscene/StreetSceneRun.h"
+#include "streetscene/StreetTables.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -33,10 +43,10 @@ protected:
         QTest::mouseClick(form->findChild<QPushButton*>(button), Qt::LeftButton);
     }
 
-    std::string saved()
+    std::string saved(Copy copy = Copy::GameMaster)
     {
         const QString name = folder.filePath(QStringLiteral("list.rtf"));
-        saveRtf(*pane->document(), name);
+        saveRtf(*pane->document(), name, copy);
         QFile file(name);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return file.readAll().toStdString();
@@ -146,6 +156,254 @@ TEST_F(History, TheMouseBackAndForwardButtonsGoToThePreviousAndNextList)
     EXPECT_EQ(saved(), second);
 }
 
+// What a document holds of a list, read from Qt itself: each block's text in pieces of one
+// format, with the formats as they stand, its paragraph mark's format (all a blank line has of
+// its own), its block format and the origin of its line.
+struct BlockLook {
+    std::vector<std::pair<QString, QTextCharFormat>> pieces;
+    QTextCharFormat mark;
+    QTextBlockFormat format;
+    std::optional<core::Origin> origin;
+
+    bool operator==(const BlockLook&) const = default;
+};
+
+std::vector<BlockLook> lookOf(const QTextDocument& document)
+{
+    std::vector<BlockLook> looks;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        BlockLook look{{}, block.charFormat(), block.blockFormat(), originOf(block)};
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!look.pieces.empty() && look.pieces.back().second == fragment.charFormat())
+                look.pieces.back().first += fragment.text();
+            else
+                look.pieces.emplace_back(fragment.text(), fragment.charFormat());
+        }
+        looks.push_back(std::move(look));
+    }
+    return looks;
+}
+
+std::string describe(const QTextFormat& format)
+{
+    std::string text = "{";
+    const auto properties = format.properties();
+    for (auto it = properties.begin(); it != properties.end(); ++it)
+        text += std::to_string(it.key()) + "=" + it.value().toString().toStdString() + " ";
+    return text + "}";
+}
+
+std::string describe(const BlockLook& look)
+{
+    std::string text =
+        "mark " + describe(look.mark) + " block " + describe(look.format) + " origin " +
+        (look.origin ? std::to_string(int(look.origin->role)) + (look.origin->table ? "+table" : "")
+                     : std::string("none"));
+    for (const auto& [piece, format] : look.pieces)
+        text += " [" + piece.toStdString() + "]" + describe(format);
+    return text;
+}
+
+void expectSameLook(const QTextDocument& document, const std::vector<BlockLook>& expected)
+{
+    const std::vector<BlockLook> looks = lookOf(document);
+    ASSERT_EQ(looks.size(), expected.size()) << "blocks";
+    for (std::size_t i = 0; i < looks.size(); ++i)
+        EXPECT_TRUE(looks[i] == expected[i])
+            << "block " << i << "\n  is " << describe(looks[i]) << "\n was " << describe(expected[i]);
+}
+
+class CompactHistory : public History {
+protected:
+    void SetUp() override
+    {
+        History::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(folder.isValid());
+        // Every list that is not shown is kept compact.
+        form->history().setMemoryBounds(1, 0);
+    }
+
+    // Street scenes of the Dock Ward, from a table of one's own with secrets in it, into the
+    // window's pane as the Street Scene button writes them.
+    void scenesFromATable(int scenes)
+    {
+        const QString name = folder.filePath(QStringLiteral("dock.txt"));
+        QFile table(name);
+        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+        table.write("ward: dock\n[any]\nA fishwife{secret  (a smuggler)}\nA dock hand\n"
+                    "A gull{secret  (a spy)} on a post\n");
+        table.close();
+        tables.load({QFile::encodeName(name).toStdString()}, core::ReadRule::RegularOnly);
+        core::Settings settings = Application::instance().settings();
+        settings.sceneWard = core::Ward::Dock;
+        settings.streetScenesText = std::to_string(scenes);
+        core::SeededDice dice(5);
+        form->document().clear();
+        streetscene::run(form->document(), settings, dice, tables);
+        form->document().flush();
+    }
+
+    QTextBlock firstElement()
+    {
+        for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next())
+            if (const auto origin = originOf(block); origin && origin->role == core::LineRole::SceneElement)
+                return block;
+        ADD_FAILURE() << "no scene element";
+        return {};
+    }
+
+    // The list printed to a PDF, as text; empty without poppler's pdftotext.
+    QString printed()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            return {};
+        const QString pdf = folder.filePath(QStringLiteral("list.pdf"));
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printDocument(*pane->document(), printer);
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(process.waitForFinished(30'000));
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    streetscene::StreetTables tables;
+};
+
+TEST_F(CompactHistory, AListKeptCompactlyComesBackExactlyAsItWasLeft)
+{
+    scenesFromATable(30);
+    QTextDocument& list = *pane->document();
+    // The user's hand in it: a note above, a heading run into the line below it (a line of two
+    // sizes), a line typed at the very end, and a blank line made larger.
+    QTextCursor(&list).insertText(QStringLiteral("The party meets Lord Ravel here\n"));
+    QTextCursor join(list.findBlockByNumber(1));
+    join.movePosition(QTextCursor::EndOfBlock);
+    join.deleteChar();
+    QTextCursor end(&list);
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("Ravel's men wait at the gate"));
+    QTextBlock blank = list.begin();
+    while (blank.isValid() && blank.length() > 1)
+        blank = blank.next();
+    ASSERT_TRUE(blank.isValid());
+    QTextCharFormat large;
+    large.setFontPointSize(18);
+    QTextCursor(blank).setBlockCharFormat(large);
+
+    // What rolling a line again draws from the table that made it.
+    const int element = firstElement().blockNumber();
+    ASSERT_GT(element, 0);
+    core::SeededDice rollDice(9);
+    ASSERT_TRUE(rollLineAgain(*pane, firstElement(), rollDice));
+    const QString rolled = list.findBlockByNumber(element).text();
+    pane->undo();
+
+    QTextCursor place(list.findBlockByNumber(40));
+    place.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 4);
+    pane->setTextCursor(place);
+    const int anchor = place.anchor(), position = place.position(); // the cursor goes with the text
+    pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->maximum() / 2);
+    ASSERT_GT(pane->verticalScrollBar()->value(), 0) << "a list too short to scroll";
+    const int scrolled = pane->verticalScrollBar()->value();
+    const std::vector<BlockLook> look = lookOf(list);
+    const std::string gameMasters = saved();
+    const std::string players = saved(Copy::Players);
+    ASSERT_NE(players, gameMasters);
+    const QString print = printed();
+    const std::vector<core::Paragraph> paragraphs = paragraphsOf(list);
+
+    click("Button1");
+    ASSERT_TRUE(form->history().isCompact(0));
+    EXPECT_TRUE(form->history().at(0)->isEmpty()) << "a compact list kept its document's text";
+    form->previousListAction()->trigger();
+    ASSERT_FALSE(form->history().isCompact(0));
+    ASSERT_EQ(pane->document(), &list);
+
+    expectSameLook(list, look);
+    EXPECT_EQ(saved(), gameMasters);
+    EXPECT_EQ(saved(Copy::Players), players);
+    EXPECT_EQ(printed(), print);
+    // The fast save reads it from a mirror of its own again, the lines the mirror cannot say
+    // from the document.
+    ASSERT_NE(GeneratedList::of(list), nullptr);
+    EXPECT_EQ(documentParagraphs(list), paragraphs);
+    EXPECT_EQ(paragraphsOf(list), paragraphs);
+    EXPECT_EQ(pane->textCursor().anchor(), anchor);
+    EXPECT_EQ(pane->textCursor().position(), position);
+    EXPECT_EQ(pane->verticalScrollBar()->value(), scrolled);
+    EXPECT_FALSE(list.isUndoAvailable()) << "a compact list kept no undo";
+
+    // Its lines roll again from the table they were drawn from, other tables loaded or not.
+    tables.useBuiltIn();
+    core::SeededDice again(9);
+    ASSERT_TRUE(rollLineAgain(*pane, firstElement(), again));
+    EXPECT_EQ(list.findBlockByNumber(element).text(), rolled);
+    EXPECT_TRUE(rolled.startsWith(QStringLiteral("A "))) << rolled.toStdString();
+
+    // What is done to it then is kept when it goes compact again.
+    QTextCursor(&list).insertText(QStringLiteral("Second visit\n"));
+    const std::vector<BlockLook> edited = lookOf(list);
+    const std::string editedSave = saved();
+    form->nextListAction()->trigger();
+    ASSERT_TRUE(form->history().isCompact(0));
+    form->previousListAction()->trigger();
+    expectSameLook(list, edited);
+    EXPECT_EQ(saved(), editedSave);
+}
+
+TEST_F(CompactHistory, ACompactListAtTheNewestEndIsNoEmptyListToDrop)
+{
+    click("Button1");
+    click("Button2");
+    const std::string newest = saved();
+    form->previousListAction()->trigger();
+    ASSERT_TRUE(form->history().isCompact(1));
+    click("Button1");
+    EXPECT_EQ(form->history().size(), 3u);
+    form->previousListAction()->trigger();
+    EXPECT_EQ(saved(), newest);
+}
+
+TEST_F(History, TheListsShownLastStayWholeWithTheirUndo)
+{
+    form->history().setMemoryBounds(2, ListHistory::kLiveBytes);
+    const auto note = [this](const char* text) {
+        QTextCursor(pane->document()).insertText(QString::fromLatin1(text));
+    };
+    click("Button1");
+    note("First note\n");
+    click("Button2");
+    note("Second note\n");
+    const auto withOrigins = [this] {
+        int count = 0;
+        for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next())
+            count += originOf(block) ? 1 : 0;
+        return count;
+    };
+    const int origins = withOrigins();
+    ASSERT_GT(origins, 0);
+    click("Button1");
+    EXPECT_TRUE(form->history().isCompact(0));
+    EXPECT_FALSE(form->history().isCompact(1));
+
+    form->previousListAction()->trigger(); // shown last but one: whole
+    ASSERT_TRUE(pane->document()->isUndoAvailable());
+    EXPECT_EQ(withOrigins(), origins) << "the lines' origins went with the layout";
+    pane->undo();
+    EXPECT_FALSE(pane->toPlainText().contains(QStringLiteral("Second note")));
+    pane->redo();
+    form->previousListAction()->trigger(); // written again, without its undo
+    EXPECT_TRUE(pane->toPlainText().startsWith(QStringLiteral("First note\n")));
+    EXPECT_FALSE(pane->document()->isUndoAvailable());
+    EXPECT_FALSE(form->history().isCompact(1));
+    EXPECT_TRUE(form->history().isCompact(2)) << "the list shown longest ago stayed whole";
+}
+
 // Lists of a given length, straight into a bare pane.
 QTextDocument* listOf(int characters)
 {
@@ -165,6 +423,7 @@ TEST(ListHistoryBounds, TheOldestGoFirstAndTheShownListNever)
     } cases[] = {
         {"within both bounds", 30, 1'000'000, 10, 6, {0, 1, 2, 3, 4, 5}},
         {"by count", 3, 1'000'000, 10, 6, {3, 4, 5}},
+        {"by count, the oldest kept compact", 5, 1'000'000, 10, 7, {2, 3, 4, 5, 6}},
         {"by size", 30, 250, 100, 6, {4, 5}},
         {"by size before count", 3, 150, 100, 6, {5}},
         {"a list larger than the bound, shown", 30, 50, 100, 3, {2}},
@@ -191,6 +450,84 @@ TEST(ListHistoryBounds, TheOldestGoFirstAndTheShownListNever)
             history.showNext();
         EXPECT_EQ(history.size(), c.kept.size());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ListHistoryBounds, TheListsShownLastStayWholeWithinTheirCountAndBytes)
+{
+    QTextDocument* sample = listOf(100);
+    const std::size_t one = ListHistory::estimatedBytes(*sample);
+    delete sample;
+    // Four lists added, then the one before the newest shown, and then the one before that.
+    const struct {
+        const char* name;
+        std::size_t liveLists, liveBytes;
+        std::vector<bool> compact; // of the four, in order
+    } cases[] = {
+        {"three whole", 3, 1'000'000, {true, false, false, false}},
+        {"only the shown", 1, 1'000'000, {true, false, true, true}},
+        {"all four", 4, 1'000'000, {false, false, false, false}},
+        {"by bytes", 4, one, {true, false, false, true}},
+        {"none by bytes", 4, 0, {true, false, true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextEdit pane;
+        ListHistory history(pane);
+        history.setMemoryBounds(c.liveLists, c.liveBytes);
+        std::vector<QString> texts;
+        for (int i = 0; i < 4; ++i) {
+            QTextDocument* list = listOf(99);
+            QTextCursor(list).insertText(QString::number(i)); // as long as the sample
+            texts.push_back(list->toPlainText());
+            history.add(list);
+        }
+        history.showPrevious();
+        history.showPrevious();
+        std::vector<bool> compact;
+        for (std::size_t i = 0; i < history.size(); ++i)
+            compact.push_back(history.isCompact(i));
+        EXPECT_EQ(compact, c.compact);
+        while (history.hasPrevious())
+            history.showPrevious();
+        for (std::size_t i = 0; i < history.size(); ++i, history.showNext())
+            EXPECT_EQ(pane.toPlainText(), texts[i]);
+    }
+}
+
+TEST(ListHistoryBounds, CompactListsBeyondTheirBytesGoOldestFirst)
+{
+    // A thousand short lines a list, which a compact list holds in more than its characters.
+    const auto lines = [](int n) {
+        auto* document = new QTextDocument;
+        QTextCursor(document).insertText(QString::number(n) + QStringLiteral("\nline").repeated(1000));
+        return document;
+    };
+    QTextEdit pane;
+    ListHistory history(pane);
+    history.setMemoryBounds(1, 0);
+    for (int i = 0; i < 3; ++i)
+        history.add(lines(i));
+    ASSERT_EQ(history.size(), 3u);
+    const std::size_t two = history.compactBytes();
+    ASSERT_GT(two, 2u * 5000u);
+
+    history.setMemoryBounds(1, 0, two);
+    for (int i = 3; i < 6; ++i)
+        history.add(lines(i));
+    EXPECT_EQ(history.size(), 3u);
+    EXPECT_LE(history.compactBytes(), two);
+    history.showPrevious();
+    history.showPrevious();
+    EXPECT_TRUE(pane.toPlainText().startsWith(QStringLiteral("3\nline"))) << "not the oldest went";
+
+    history.showNext();
+    history.showNext();
+    history.setMemoryBounds(1, 0, 0);
+    EXPECT_EQ(history.size(), 1u) << "compact lists outgrew their bound";
 }
 
 } // namespace

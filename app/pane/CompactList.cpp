@@ -1,0 +1,161 @@
+#include "app/pane/CompactList.h"
+
+#include "app/pane/GeneratedList.h"
+#include "app/pane/LineOrigin.h"
+#include "app/pane/PaneDocument.h"
+#include "app/pane/PaneSecrets.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <limits>
+
+CompactList::CompactList(const QTextDocument& document) : m_defaultFont(document.defaultFont())
+{
+    m_text.reserve(document.characterCount());
+    m_blocks.reserve(std::size_t(document.blockCount()));
+    BlockReader reader(document);
+    std::vector<int> known; // the document's format indexes as ours, -1 where not yet seen
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        Block kept{0, 0, formatOf(reader, known, block.charFormatIndex())};
+        if (const std::optional<core::Origin> origin = ::originOf(block))
+            kept.origin = originOf(*origin);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString text = fragment.text();
+            const std::uint16_t format = formatOf(reader, known, fragment.charFormatIndex());
+            m_text += text;
+            // Qt leaves neighbouring pieces of one format apart now and then: one run says it.
+            if (kept.runs > 0 && m_runs.back().format == format) {
+                m_runs.back().length += std::uint32_t(text.size());
+            } else {
+                m_runs.push_back(Run{std::uint32_t(text.size()), format});
+                ++kept.runs;
+            }
+        }
+        m_blocks.push_back(kept);
+    }
+    m_text.squeeze();
+    m_runs.shrink_to_fit();
+}
+
+std::uint16_t CompactList::formatOf(BlockReader& reader, std::vector<int>& known, int index)
+{
+    const auto slot = std::size_t(index + 1); // a block without a format of its own says -1
+    if (slot >= known.size())
+        known.resize(slot + 1, -1);
+    if (known[slot] < 0) {
+        const Format format = reader.format(index);
+        std::size_t at = 0;
+        while (at < m_formats.size() &&
+               (m_formats[at].size != format.size || m_formats[at].colour != format.colour ||
+                m_formats[at].secret != format.secret))
+            ++at;
+        if (at == m_formats.size())
+            m_formats.push_back(format);
+        known[slot] = int(at);
+    }
+    return std::uint16_t(known[slot]);
+}
+
+std::uint32_t CompactList::originOf(const core::Origin& origin)
+{
+    // The lines of a list come from a handful of origins, one line after another mostly.
+    for (std::size_t i = m_origins.size(); i-- > 0;)
+        if (m_origins[i] == origin)
+            return std::uint32_t(i + 1);
+    m_origins.push_back(origin);
+    return std::uint32_t(m_origins.size());
+}
+
+std::size_t CompactList::bytes() const
+{
+    return sizeof(*this) + std::size_t(m_text.capacity()) * sizeof(QChar) + m_runs.capacity() * sizeof(Run) +
+           m_blocks.capacity() * sizeof(Block) + m_formats.capacity() * sizeof(Format) +
+           m_origins.capacity() * sizeof(core::Origin);
+}
+
+void CompactList::writeInto(QTextDocument& document) const
+{
+    document.setDefaultFont(m_defaultFont);
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+
+    std::vector<QTextCharFormat> formats;
+    formats.reserve(m_formats.size());
+    for (const Format& format : m_formats) {
+        const QTextCharFormat plain = PaneDocument::charFormat(format.size, format.colour);
+        formats.push_back(format.secret ? secretFormat(plain) : plain);
+    }
+
+    // Text of one format in a row, paragraph marks included, goes in with one insertion, as
+    // the pane document writes a run: a generated list is a few dozen insertions, not one a line.
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    if (!m_blocks.empty())
+        cursor.setBlockCharFormat(formats[m_blocks.front().mark]);
+    QString pending;
+    int pendingFormat = -1;
+    const auto put = [&](QStringView text, int format) {
+        if (format != pendingFormat && !pending.isEmpty()) {
+            cursor.insertText(pending, formats[std::size_t(pendingFormat)]);
+            pending.clear();
+        }
+        pendingFormat = format;
+        pending += text;
+    };
+    const QStringView text(m_text);
+    qsizetype at = 0;
+    std::size_t run = 0;
+    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+        const Block& block = m_blocks[b];
+        if (b > 0)
+            put(u"\n", block.mark); // the mark takes the format, and so does the paragraph it opens
+        for (std::uint32_t r = 0; r < block.runs; ++r, ++run) {
+            put(text.mid(at, m_runs[run].length), m_runs[run].format);
+            at += m_runs[run].length;
+        }
+    }
+    if (!pending.isEmpty())
+        cursor.insertText(pending, formats[std::size_t(pendingFormat)]);
+    cursor.endEditBlock();
+
+    // The origins, and the mirror's lines: every block but the empty one that ends the pane, as
+    // the pane document writes them, a line of several sizes or colours read from the document.
+    std::vector<GeneratedList::Piece> pieces;
+    std::vector<std::size_t> fromDocument;
+    QTextBlock into = document.begin();
+    at = 0;
+    run = 0;
+    for (std::size_t b = 0; b < m_blocks.size() && into.isValid(); ++b, into = into.next()) {
+        const Block& block = m_blocks[b];
+        if (block.origin > 0)
+            into.setUserData(new LineOrigin(m_origins[block.origin - 1]));
+        const bool last = b + 1 == m_blocks.size();
+        const Format& first = m_formats[block.runs > 0 ? m_runs[run].format : block.mark];
+        bool oneFormat = !last || block.runs == 0;
+        for (std::uint32_t r = 1; r < block.runs; ++r) {
+            const Format& next = m_formats[m_runs[run + r].format];
+            oneFormat = oneFormat && next.size == first.size && next.colour == first.colour;
+        }
+        if (!oneFormat)
+            fromDocument.push_back(b);
+        if (last) // the mirror adds the block that ends the pane of its own
+            break;
+        if (pieces.empty() || pieces.back().size != first.size || pieces.back().colour != first.colour)
+            pieces.push_back(GeneratedList::Piece{first.size, first.colour, {}});
+        GeneratedList::Piece& piece = pieces.back();
+        if (b > 0)
+            piece.text += '\n';
+        for (std::uint32_t r = 0; r < block.runs; ++r, ++run) {
+            const QByteArray utf8 = text.mid(at, m_runs[run].length).toUtf8();
+            at += m_runs[run].length;
+            if (m_formats[m_runs[run].format].secret)
+                piece.secrets.push_back({piece.text.size(), piece.text.size() + std::size_t(utf8.size())});
+            piece.text.append(utf8.constData(), std::size_t(utf8.size()));
+        }
+    }
+    new GeneratedList(document, std::move(pieces), fromDocument);
+    document.setUndoRedoEnabled(undo);
+}

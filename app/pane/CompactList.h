@@ -1,0 +1,61 @@
+#pragma once
+
+// A list of the session held compactly while it is not shown: what a text document spends on a
+// line (its block, its pieces of text, its layout) comes to several times the line's text, so
+// an older list keeps only what it is made of, and is written into its document again when it
+// is shown. Kept are each block's runs of text with their size, colour and secret mark, the
+// format of its paragraph mark (the height of a blank line), and the line's origin, the table
+// it was drawn from included; not kept is the undo history.
+
+#include "app/pane/PaneReader.h"
+#include "app/core/Origin.h"
+
+#include <QFont>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class QTextDocument;
+
+class CompactList {
+public:
+    // Reads the whole document as it stands, the user's edits included.
+    explicit CompactList(const QTextDocument& document);
+
+    // Writes the list into the document, which must be empty, in one edit pass that no undo
+    // takes back, with each line's origin and a new mirror for the fast save; the document then
+    // holds exactly what it held when this was read.
+    void writeInto(QTextDocument& document) const;
+
+    // As the document counted them, its last paragraph mark included.
+    std::size_t characters() const { return std::size_t(m_text.size()) + m_blocks.size(); }
+    bool isEmpty() const { return characters() <= 1; }
+
+    // What this holds in memory, near enough.
+    std::size_t bytes() const;
+
+private:
+    using Format = BlockReader::Format;
+
+    struct Run {
+        std::uint32_t length; // UTF-16 code units
+        std::uint16_t format; // into m_formats
+    };
+    struct Block {
+        std::uint32_t runs;   // how many of m_runs are this block's
+        std::uint32_t origin; // into m_origins, plus one; none is 0
+        std::uint16_t mark;   // the format of its paragraph mark
+    };
+
+    std::uint16_t formatOf(BlockReader& reader, std::vector<int>& known, int index);
+    std::uint32_t originOf(const core::Origin& origin);
+
+    QString m_text; // every block's text, one after the other, as the document holds it
+    std::vector<Run> m_runs;
+    std::vector<Block> m_blocks;
+    std::vector<Format> m_formats;
+    std::vector<core::Origin> m_origins; // each once
+    QFont m_defaultFont;
+};
