@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"5 ", std::nullopt}, Conversion{"", std::nullopt}, Conversion{"   ", std::nullopt},
         Conversion{"five", std::nullopt}, Conversion{"-", std::nullopt}, Conversion{"+", std::nullopt},
         Conversion{"5.0", std::nullopt}, Conversion{"1e3", std::nullopt}, Conversion{"\t5", std::nullopt},
-        Conversion{"+-5", std::nullopt}));
+        Conversion{"+-5", std::nullopt},
+        // one sign at most, and none inside a hexadecimal number
+        Conversion{"--5", std::nullopt}, Conversion{"-+5", std::nullopt}, Conversion{"- 5", std::nullopt},
+        Conversion{"$-1", std::nullopt}, Conversion{"0x+1", std::nullopt}, Conversion{"x-0", std::nullopt}));
 
 TEST(CountConversion, RefusalNamesTheTextAsTyped)
 {
