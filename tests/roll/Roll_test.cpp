@@ -247,8 +247,8 @@ TEST(Roll, AnOptionWrittenWithAValueItDoesNotTakeIsRefused)
          "vellmarch-roll: unknown option '--help' (accepted: --ward, --count, --seed, --format, --players, "
          "--output, --help, --version)\n"},
         {{"scenes", "--version=2"},
-         "vellmarch-roll: unknown option '--version' (accepted: --ward, --time, --season, --add-one, --count, "
-         "--seed, --format, --players, --output, --table, --help, --version)\n"},
+         "vellmarch-roll: unknown option '--version' (accepted: --ward, --time, --season, --add-one, "
+         "--count, --seed, --format, --players, --output, --table, --help, --version)\n"},
         {{"pockets", "--export", "dir"},
          "vellmarch-roll: unknown option '--export' (accepted: --ward, --count, --seed, --format, --players, "
          "--output, --help, --version)\n"},
@@ -257,8 +257,8 @@ TEST(Roll, AnOptionWrittenWithAValueItDoesNotTakeIsRefused)
          "vellmarch-roll: unknown option '--force=yes' for tables (accepted: --export DIR, --force, --check "
          "FILE...)\n"},
         {{"tables", "--check=a.txt"},
-         "vellmarch-roll: unknown option '--check=a.txt' for tables (accepted: --export DIR, --force, --check "
-         "FILE...)\n"},
+         "vellmarch-roll: unknown option '--check=a.txt' for tables (accepted: --export DIR, --force, "
+         "--check FILE...)\n"},
         {{"tables", "--ward", "dock"},
          "vellmarch-roll: unknown option '--ward' for tables (accepted: --export DIR, --force, --check "
          "FILE...)\n"},
