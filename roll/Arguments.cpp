@@ -241,8 +241,9 @@ std::string commandLead(List list)
 }
 
 // One command's line of the usage, its options wrapped under the first.
-std::string synopsis(List list, unsigned command)
+std::string synopsis(List list)
 {
+    const unsigned command = commandBit(list);
     constexpr std::size_t kWidth = 90;
     std::string line = commandLead(list);
     const std::string indent(line.size(), ' ');
@@ -322,8 +323,8 @@ bool isOptionWord(std::string_view word)
 std::string usage()
 {
     std::string text = "Usage:\n";
-    text += synopsis(List::Pockets, kPockets);
-    text += synopsis(List::Scenes, kScenes);
+    text += synopsis(List::Pockets);
+    text += synopsis(List::Scenes);
     // The tables command takes one of two forms, which the options alone do not say.
     text += commandLead(List::Tables) +
             "--export DIR [--force] | --check [--] FILE...\n"
@@ -369,7 +370,7 @@ Options parseArguments(const std::vector<std::string>& arguments)
         return options;
     }
 
-    const unsigned command = options.list == List::Pockets ? kPockets : kScenes;
+    const unsigned command = commandBit(options.list);
     ParseState state{options};
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         std::string_view word = arguments[i];

@@ -13,11 +13,15 @@
 
 namespace roll {
 
-// The commands an option is for, as bits.
+// The commands an option is for, as bits, one for each List.
+constexpr unsigned commandBit(List list)
+{
+    return 1u << static_cast<unsigned>(list);
+}
 enum CommandSet : unsigned {
-    kPockets = 1u << 0,
-    kScenes = 1u << 1,
-    kTables = 1u << 2,
+    kPockets = commandBit(List::Pockets),
+    kScenes = commandBit(List::Scenes),
+    kTables = commandBit(List::Tables),
 };
 
 enum class Takes {
