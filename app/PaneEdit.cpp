@@ -4,7 +4,6 @@
 #include "app/pane/PaneSecrets.h"
 #include "app/pane/Paper.h"
 
-#include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,22 +24,6 @@ QMenu* PaneEdit::createMenu(const QTextCursor& at)
     if (m_extension)
         m_extension(*menu, at);
     return menu;
-}
-
-bool PaneEdit::event(QEvent* event)
-{
-    // The window's commands go before the edit's own bindings: under X11 Qt binds Ctrl+K to
-    // deleting to the end of the line, which would take Keep This Item from the pane.
-    if (event->type() == QEvent::ShortcutOverride) {
-        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-        for (const QAction* action : window()->actions()) {
-            if (action->isEnabled() && action->shortcuts().contains(pressed)) {
-                event->ignore();
-                return true;
-            }
-        }
-    }
-    return QTextEdit::event(event);
 }
 
 void PaneEdit::keyPressEvent(QKeyEvent* event)

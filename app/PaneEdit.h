@@ -39,7 +39,6 @@ public:
     QTextCursor menuTarget() const { return m_menuOpen ? m_menuTarget : textCursor(); }
 
 protected:
-    bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
