@@ -18,6 +18,7 @@
 
 #include "LibreOffice.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -37,6 +38,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
 
 #include <functional>
 #include <set>
@@ -96,6 +99,50 @@ std::vector<unsigned> motifHints(WId window)
     for (const auto& match : value.globalMatch(line.mid(equals)))
         values.push_back(match.captured(1).toUInt(nullptr, 0));
     return values;
+}
+
+// Waits until the program has read all that the X server had for it up to now, and has done
+// what those events ask: another client sets a property on the window, and the server tells
+// the program of that after every event it sent before. A window that something before would
+// bring up is up once this returns.
+bool roundTrip(const QWidget& window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    static const char kName[] = "_VELLMARCH_TEST_ROUND_TRIP";
+    xcb_connection_t* connection = x11->connection();
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
+    if (!reply)
+        return false;
+    class Notice final : public QAbstractNativeEventFilter {
+    public:
+        Notice(xcb_window_t window, xcb_atom_t atom) : m_window(window), m_atom(atom) {}
+        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+        {
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            if (type == "xcb_generic_event_t" && (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+                const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                seen = seen || (notify->window == m_window && notify->atom == m_atom);
+            }
+            return false;
+        }
+        bool seen = false;
+
+    private:
+        xcb_window_t m_window;
+        xcb_atom_t m_atom;
+    } notice(static_cast<xcb_window_t>(window.winId()), reply->atom);
+    std::free(reply);
+    QCoreApplication::instance()->installNativeEventFilter(&notice);
+    run(QStringLiteral("xprop"), {QStringLiteral("-id"), hex(window.winId()), QStringLiteral("-f"),
+                                  QLatin1String(kName), QStringLiteral("8s"), QStringLiteral("-set"),
+                                  QLatin1String(kName), QStringLiteral("seen")});
+    const bool seen = QTest::qWaitFor([&] { return notice.seen; }, 10000);
+    QCoreApplication::instance()->removeNativeEventFilter(&notice);
+    QCoreApplication::processEvents(); // what the last events posted
+    return seen;
 }
 
 class UnderAWindowManager : public ::testing::Test {
@@ -213,8 +260,8 @@ TEST_F(UnderAWindowManager, AMinimisedModalDialogComesBack)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         dialog.showMinimized(); // as the window manager's minimise button does
         // The focus falls back to the main window, which takes no input now: the dialog is
-        // brought back, where without that it would stay minimised for good.
-        QTest::qWait(300);
+        // brought back, where without that it would stay minimised for good. Its state says
+        // minimised from here on until then, so the wait cannot end early.
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return !(dialog.windowState() & Qt::WindowMinimized) && dialog.isActiveWindow(); }, 5000));
         const QString state = run(QStringLiteral("xprop"),
@@ -223,12 +270,13 @@ TEST_F(UnderAWindowManager, AMinimisedModalDialogComesBack)
     });
 }
 
-// Keys as a user types them: X events from outside, through the window manager's focus.
+// Keys as a user types them: X events from outside, through the window manager's focus. They
+// are in the X server once xdotool is done; the program reads them in order, in its own time,
+// so what comes after waits for their effect.
 void type(const char* keys)
 {
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"),
                                                   QStringLiteral("30"), QString::fromLatin1(keys)});
-    QTest::qWait(150);
 }
 
 // The keys, and then the time the program needs until the condition holds: X delivers them
@@ -602,15 +650,22 @@ QRect placedFrame(const std::function<void()>& open)
             return;
         looked = true;
         look.stop();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        // Active, it has been mapped and placed by the window manager, and the program has
+        // put it where it stood before; the window manager may still fit it a moment later,
+        // so its frame must also stay put for a few looks in a row.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, 10000));
         QRect last;
-        for (int still = 0, tries = 0; still < 5 && tries < 100; ++tries) {
-            QTest::qWait(50);
-            const QString frame = frameOf(dialog->winId());
-            const QRect now = frame == hex(dialog->winId()) ? QRect() : geometryOf(frame);
-            still = now == last && now.isValid() ? still + 1 : 0;
-            last = now;
-        }
+        int still = 0;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QString frame = frameOf(dialog->winId());
+                const QRect now = frame == hex(dialog->winId()) ? QRect() : geometryOf(frame);
+                still = now == last && now.isValid() ? still + 1 : 0;
+                last = now;
+                return still == 5;
+            },
+            5000))
+            << "the frame did not keep still";
         placed = last;
         dialog->reject();
     });
@@ -723,7 +778,9 @@ TEST_F(UnderAWindowManager, ANameTypedQuicklyAndOneEnterInAFileDialogAndTheWindo
     saveTyped("ctrl+s", QStringLiteral("tonight"), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder.filePath("tonight.rtf")); }, 5000))
         << "not saved under the name typed";
-    QTest::qWait(500); // where a completion list would come up late, over the main window
+    // Where a completion list would come up late, over the main window.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 10000));
+    ASSERT_TRUE(roundTrip(*form));
     EXPECT_EQ(visiblePopup(), nullptr) << "a list of completions is left over the main window";
     // The window's keys reach it again.
     EXPECT_TRUE(typeUntil("ctrl+1", [&] { return pane->toPlainText().startsWith("Picking Pockets"); }));
@@ -735,7 +792,8 @@ TEST_F(UnderAWindowManager, ANameTypedQuicklyAndOneEnterInAFileDialogAndTheWindo
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder.filePath("late.rtf")); }, 5000))
         << "not saved under the name typed";
     EXPECT_FALSE(QFile::exists(folder.filePath("tonightlate.rtf")));
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 10000));
+    ASSERT_TRUE(roundTrip(*form));
     EXPECT_EQ(visiblePopup(), nullptr) << "a list of completions is left over the main window";
 
     // With the completions up, one Enter takes the name as typed.
@@ -757,7 +815,8 @@ TEST_F(UnderAWindowManager, ANameTypedQuicklyAndOneEnterInAFileDialogAndTheWindo
     form->OpenDialog1()->setDirectory(folder.path());
     saveTyped("ctrl+o", QStringLiteral("dock.txt"), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->streetTables().anyLoaded(); }, 5000));
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 10000));
+    ASSERT_TRUE(roundTrip(*form));
     EXPECT_EQ(visiblePopup(), nullptr) << "a list of completions is left over the main window";
     saveTyped("ctrl+o", QStringLiteral("dock.txt"), &selected);
     EXPECT_EQ(selected.toStdString(), "dock.txt");
