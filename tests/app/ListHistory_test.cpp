@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include "MainWindow.h"
+#include "Modal.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,7 @@ protected:
 
     void clearConfirmed()
     {
-        QTimer::singleShot(0, [] {
-            if (auto* confirm = qobject_cast<TfrmConfirm*>(QApplication::activeModalWidget()))
-                confirm->accept();
-        });
+        answerModal<TfrmConfirm>([](TfrmConfirm& confirm) { confirm.accept(); });
         click("Button6");
     }
 

@@ -17,6 +17,7 @@
 #include "streetscene/StreetTables.h"
 
 #include "LibreOffice.h"
+#include "Modal.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -112,8 +113,8 @@ bool roundTrip(const QWidget& window)
         return false;
     static const char kName[] = "_VELLMARCH_TEST_ROUND_TRIP";
     xcb_connection_t* connection = x11->connection();
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
     if (!reply)
         return false;
     class Notice final : public QAbstractNativeEventFilter {
@@ -136,9 +137,9 @@ bool roundTrip(const QWidget& window)
     } notice(static_cast<xcb_window_t>(window.winId()), reply->atom);
     std::free(reply);
     QCoreApplication::instance()->installNativeEventFilter(&notice);
-    run(QStringLiteral("xprop"), {QStringLiteral("-id"), hex(window.winId()), QStringLiteral("-f"),
-                                  QLatin1String(kName), QStringLiteral("8s"), QStringLiteral("-set"),
-                                  QLatin1String(kName), QStringLiteral("seen")});
+    run(QStringLiteral("xprop"),
+        {QStringLiteral("-id"), hex(window.winId()), QStringLiteral("-f"), QLatin1String(kName),
+         QStringLiteral("8s"), QStringLiteral("-set"), QLatin1String(kName), QStringLiteral("seen")});
     const bool seen = QTest::qWaitFor([&] { return notice.seen; }, 10000);
     QCoreApplication::instance()->removeNativeEventFilter(&notice);
     QCoreApplication::processEvents(); // what the last events posted
@@ -156,17 +157,13 @@ protected:
     }
 
     // Opens the dialog modally, runs the check once it is up, then closes it.
-    void whileOpen(QDialog& dialog, const std::function<void()>& check)
+    static void whileOpen(QDialog& dialog, const std::function<void()>& check)
     {
-        bool checked = false;
-        QTimer::singleShot(0, [&] {
+        openModally(dialog, [&] {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
             check();
-            checked = true;
             dialog.done(QDialog::Rejected);
         });
-        dialog.exec();
-        EXPECT_TRUE(checked);
     }
 
     Application app;
@@ -238,16 +235,14 @@ TEST_F(UnderAWindowManager, DialogsAndTheErrorBoxAskForATitleAndNoButtons)
     whileOpen(*app.frmAbout(), [&] { check(*app.frmAbout(), "About box"); });
 
     bool checked = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
-        check(*box, "error box");
+    answerModal<QMessageBox>([&](QMessageBox& box) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+        check(box, "error box");
         // A long message wraps within the screen rather than widening the box past it.
-        EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
-        EXPECT_LT(box->width(), form->width()) << "wider than the main window";
+        EXPECT_LE(box.frameGeometry().width(), box.screen()->availableGeometry().width());
+        EXPECT_LT(box.width(), form->width()) << "wider than the main window";
         checked = true;
-        box->accept();
+        box.accept();
     });
     app.showError("'" + std::string(300, '7') + "' is not a valid integer value");
     EXPECT_TRUE(checked);
@@ -287,32 +282,31 @@ bool typeUntil(const char* keys, const std::function<bool()>& done)
     return QTest::qWaitFor(done, 10000);
 }
 
+// A file dialog up to be typed into, as a user sees it: active, with the focus in its name box.
+bool nameBoxFocused(QFileDialog& dialog)
+{
+    return dialog.isActiveWindow() && qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
 // Ctrl+S (or other keys) with the save dialog answered: the list saved under this name, or,
 // without one, under the name the dialog offers, which is then put in offered.
 QByteArray saveByKeys(const QString& name, const char* keys = "ctrl+s", QString* offered = nullptr)
 {
-    // Answered from a timer that looks now and then: the dialog runs its own loop meanwhile.
-    QTimer answer;
-    bool answered = false;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || answered)
-            return;
-        answered = true;
-        auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const ModalAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
+        auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (offered) {
-            *offered = dialog->selectedFiles().value(0);
+            *offered = dialog.selectedFiles().value(0);
         } else {
-            dialog->selectFile(name);
+            dialog.selectFile(name);
             // What the user types into the name box is what the dialog takes, whatever is chosen in its list.
             if (typed)
                 typed->setText(name);
         }
-        static_cast<QDialog*>(dialog)->accept();
+        static_cast<QDialog&>(dialog).accept();
     });
-    answer.start(50);
     type(keys);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 5000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return answer.answered() && !QApplication::activeModalWidget(); }, 5000))
         << keys << " opened no save dialog";
     QFile file(offered ? *offered : name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
@@ -575,35 +569,29 @@ TEST_F(UnderAWindowManager, ATableOfOnesOwnLoadedByCtrlOAndTheBuiltInOnesChosenA
         table.write("# edited\nward: dock\n[day]\nA heron on a bollard\n[any]\nA heron on a bollard\n"
                     "[night]\nA heron on a bollard\n");
     }
-    // The file dialog answered by typing the name into its name box, which has the focus.
-    QTimer answer;
-    bool typed = false;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (typed || !dialog || !dialog->isActiveWindow() ||
-            !qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-            return;
-        typed = true;
-        answer.stop();
-        auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return name->text() == path; }, 10000))
-            << name->text().toStdString();
-        // The name box offers completions from the folder, which it reads in the background; a
-        // list of them that comes up takes Enter for itself, so it is let go first, as a user
-        // would.
-        if (QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000)) {
-            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-            EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
-        }
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-    });
-    answer.start(100);
+    // The file dialog answered by typing the name into its name box, once that has the focus.
+    const ModalAnswer<QFileDialog> answer(
+        [&](QFileDialog&) {
+            auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                          QStringLiteral("20"), path});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return name->text() == path; }, 10000))
+                << name->text().toStdString();
+            // The name box offers completions from the folder, which it reads in the background; a
+            // list of them that comes up takes Enter for itself, so it is let go first, as a user
+            // would.
+            if (QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000)) {
+                QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("key"), QStringLiteral("Escape")});
+                EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
+            }
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        },
+        nameBoxFocused, 100);
     type("ctrl+o");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return typed && !QApplication::activeModalWidget(); }, 20000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return answer.answered() && !QApplication::activeModalWidget(); }, 20000))
         << "Ctrl+O opened no file dialog, or it did not close";
-    answer.stop();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form, 10000));
 
     const auto rolled = [&](const std::function<bool(const std::set<QString>&)>& check) {
@@ -642,14 +630,8 @@ namespace {
 QRect placedFrame(const std::function<void()>& open)
 {
     QRect placed;
-    bool looked = false;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || looked)
-            return;
-        looked = true;
-        look.stop();
+    const ModalAnswer<QDialog> look([&](QDialog& shown) {
+        QDialog* dialog = &shown;
         // Active, it has been mapped and placed by the window manager, and the program has
         // put it where it stood before; the window manager may still fit it a moment later,
         // so its frame must also stay put for a few looks in a row.
@@ -669,9 +651,8 @@ QRect placedFrame(const std::function<void()>& open)
         placed = last;
         dialog->reject();
     });
-    look.start(50);
     open();
-    EXPECT_TRUE(looked) << "no dialog came up";
+    EXPECT_TRUE(look.answered()) << "no dialog came up";
     return placed;
 }
 
@@ -747,29 +728,26 @@ TEST_F(UnderAWindowManager, ANameTypedQuicklyAndOneEnterInAFileDialogAndTheWindo
 
     // Ctrl+S, a name typed as fast as a user types it, and Enter at once.
     const auto saveTyped = [&](const char* keys, const QString& name, QString* shown, bool listUp = false) {
-        QTimer answer;
-        bool typed = false;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            if (typed || !dialog || !dialog->isActiveWindow() || !box)
-                return;
-            typed = true;
-            answer.stop();
-            if (shown)
-                *shown = box->selectedText();
-            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                                          QStringLiteral("10"), name});
-            if (listUp) {
-                EXPECT_TRUE(
-                    QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
-                    << "no completions came up";
-            }
-            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-        });
-        answer.start(50);
+        const ModalAnswer<QFileDialog> answer(
+            [&](QFileDialog&) {
+                auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                if (shown)
+                    *shown = box->selectedText();
+                QProcess::execute(
+                    QStringLiteral("xdotool"),
+                    {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), name});
+                if (listUp) {
+                    EXPECT_TRUE(
+                        QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
+                        << "no completions came up";
+                }
+                QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("key"), QStringLiteral("Return")});
+            },
+            nameBoxFocused);
         type(keys);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return typed && !QApplication::activeModalWidget(); }, 10000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return answer.answered() && !QApplication::activeModalWidget(); }, 10000))
             << keys << ": the dialog is still open after one Enter";
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             dialog->reject(); // so that the test goes on
