@@ -634,7 +634,8 @@ QRect placedFrame(const std::function<void()>& open)
         QDialog* dialog = &shown;
         // Active, it has been mapped and placed by the window manager, and the program has
         // put it where it stood before; the window manager may still fit it a moment later,
-        // so its frame must also stay put for a few looks in a row.
+        // and Qt learn of that later still, so its frame must also be where Qt knows it for a
+        // few looks in a row.
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, 10000));
         QRect last;
         int still = 0;
@@ -642,7 +643,10 @@ QRect placedFrame(const std::function<void()>& open)
             [&] {
                 const QString frame = frameOf(dialog->winId());
                 const QRect now = frame == hex(dialog->winId()) ? QRect() : geometryOf(frame);
-                still = now == last && now.isValid() ? still + 1 : 0;
+                // Placed once the frame the X server has is where Qt knows it, and stays.
+                still = now == last && now.isValid() && now.topLeft() == dialog->frameGeometry().topLeft()
+                            ? still + 1
+                            : 0;
                 last = now;
                 return still == 5;
             },
