@@ -11,8 +11,8 @@ class QTextDocument;
 
 // What can be kept at a line of the pane, and whether it is.
 struct KeepChoices {
-    bool line = false;      // the line itself: an item or an element
-    bool item = false;      // the line is a pocket item (else a scene's element)
+    bool line = false; // the line itself: an item or an element
+    bool item = false; // the line is a pocket item (else a scene's element)
     bool lineKept = false;
     bool scene = false;     // the scene the line is in, or whose title it is
     bool sceneKept = false; // its title and every generated line of it

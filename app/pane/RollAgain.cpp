@@ -271,7 +271,8 @@ std::pair<int, int> rollScene(QTextDocument& document, const SceneLines& scene, 
     document.appendUndoItem(new OriginsStep(document, firstNumber, made, OriginsStep::When::Redone));
     cursor.endEditBlock();
 
-    const auto first = std::find_if(made.begin(), made.end(), [](const LineState& l) { return l.origin.has_value(); });
+    const auto first =
+        std::find_if(made.begin(), made.end(), [](const LineState& l) { return l.origin.has_value(); });
     return {firstNumber + int(first - made.begin()), firstNumber + int(made.size()) - 1};
 }
 

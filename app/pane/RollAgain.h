@@ -53,6 +53,6 @@ bool rollSceneAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice);
 // it. Says how many parts were rolled (none changes nothing) and how many were kept.
 struct RestRolled {
     int rolled = 0;
-    int kept = 0;   // the kept lines left as they are
+    int kept = 0; // the kept lines left as they are
 };
 RestRolled rollTheRestAgain(QTextEdit& pane, core::Dice& dice);

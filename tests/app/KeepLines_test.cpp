@@ -515,7 +515,8 @@ TEST_F(Keep, TheMarksAreShownInThePaneAndReachNoSavePrintOrCopy)
     EXPECT_EQ(pixel(blockWith(LineRole::SceneElement, 0), 1), keptStrokeColour());
     EXPECT_EQ(pixel(blockWith(LineRole::SceneElement, 0), right), keptBandColour());
     EXPECT_EQ(pixel(blockWith(LineRole::SceneTitle, 0), right), keptBandColour());
-    const QTextBlock notKept = sceneLinesOf(blockWith(LineRole::SceneElement, 0)).title.previous(); // the heading's blank
+    const QTextBlock notKept =
+        sceneLinesOf(blockWith(LineRole::SceneElement, 0)).title.previous(); // the heading's blank
     for (const QTextBlock& block : {notKept, blockWith(LineRole::SceneTitle, 1)}) {
         EXPECT_EQ(pixel(block, 1), paperColour());
         EXPECT_EQ(pixel(block, right), paperColour());
