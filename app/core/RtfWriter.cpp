@@ -1,5 +1,6 @@
 #include "app/core/RtfWriter.h"
 
+#include "app/core/ListKeys.h"
 #include "app/core/Utf.h"
 
 #include <algorithm>
