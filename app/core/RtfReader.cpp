@@ -743,6 +743,15 @@ ListFile Reader::read()
     if (!m_file.alive) {
         m_file.lines.clear();
         m_file.lineTables.clear();
+        // A word processor formats a line's text and leaves its mark in the paragraph's style
+        // (LibreOffice: 12 points after 10-point text), which shows nowhere but in an empty
+        // line. The mark is taken as the pane takes a line, in its text's last format.
+        for (Paragraph& paragraph : m_file.paragraphs) {
+            if (!paragraph.runs.empty()) {
+                paragraph.size = paragraph.runs.back().size;
+                paragraph.colour = paragraph.runs.back().colour;
+            }
+        }
     }
     return std::move(m_file);
 }
