@@ -357,6 +357,11 @@ void RtfWriter::drainIfFull()
     m_buffer.clear();
 }
 
+std::string_view rtfHeader()
+{
+    return kHeader;
+}
+
 std::string toRtf(const std::vector<Paragraph>& paragraphs)
 {
     std::string rtf;
