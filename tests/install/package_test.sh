@@ -59,6 +59,18 @@ for package in gui roll; do
 done
 
 field() { dpkg-deb -f "$1" "$2"; }
+
+# Each package's section is the one of the desktop entry's main category.
+categories="$(dpkg-deb --fsys-tarfile "$gui" | tar -xOf - "./usr/share/applications/$id.desktop" |
+    sed -n 's/^Categories=//p')"
+case ${categories%%;*} in
+    Game) section=games ;; Utility) section=utils ;; Education) section=education ;;
+    Office) section=misc ;; Graphics) section=graphics ;; *) section="(none for ${categories%%;*})" ;;
+esac
+for deb in "$gui" "$roll"; do
+    [ "$(field "$deb" Section)" = "$section" ] ||
+        fail "$(field "$deb" Package) is in the section $(field "$deb" Section), the desktop entry's Categories=$categories in $section"
+done
 names() { tr ',|' '\n\n' <<<"$1" | sed -E 's/^ +//; s/[ (].*//' | grep -v '^$'; }
 for deb in "$gui" "$roll"; do
     echo "$(field "$deb" Package): Depends: $(field "$deb" Depends)"
