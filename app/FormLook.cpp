@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 void setTitleOnlyFrame(QDialog& dialog)
@@ -137,6 +139,49 @@ void setTextColour(QLabel& label, const QColor& colour)
     QPalette palette = label.palette();
     palette.setColor(QPalette::WindowText, colour);
     label.setPalette(palette);
+}
+
+QColor labelRed()
+{
+    return paperRed();
+}
+
+namespace {
+
+// WCAG 2's contrast of two colours, as the labels are judged.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& colour) {
+        const auto linear = [](float channel) {
+            return channel <= 0.04045f ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+               0.0722 * linear(colour.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+void setLabelFace(QDialog& dialog)
+{
+    const QPalette desktop = dialog.palette();
+    const QColor face = desktop.color(QPalette::Active, QPalette::Window);
+    constexpr double kSmallText = 4.5;
+    if (contrast(face, labelRed()) >= kSmallText && contrast(face, QColor(Qt::blue)) >= kSmallText &&
+        contrast(face, desktop.color(QPalette::Active, QPalette::WindowText)) >= kSmallText)
+        return; // the desktop's own face serves, and stays
+    // Qt works out the shades of a light face from its button and window colours, with black
+    // text; the ink is the pane's, and the selection keeps the desktop's colours.
+    QPalette light(paperColour().darker(106), paperColour());
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            light.setColor(group, role, inkColour());
+        light.setColor(group, QPalette::Highlight, desktop.color(group, QPalette::Highlight));
+        light.setColor(group, QPalette::HighlightedText, desktop.color(group, QPalette::HighlightedText));
+    }
+    dialog.setPalette(light);
 }
 
 void setPaperLook(QWidget& pane)

@@ -36,5 +36,14 @@ QObject* whenFrameKnown(QWidget& window, std::function<void()> fit, std::functio
 
 void setTextColour(QLabel& label, const QColor& colour);
 
+// The red of a dialog's warnings and hints: pure red stands under the 4.5:1 that small text
+// needs even on a light grey face, so the labels take the deeper red the pane shows.
+QColor labelRed();
+
+// A dialog whose labels carry colours of their own (red, blue) keeps the desktop's face where
+// that is light enough for them and for the theme's text; on a dark theme it takes a light
+// face of its own, paper with dark ink, buttons and fields to match, as the pane does.
+void setLabelFace(QDialog& dialog);
+
 // The pane as paper (app/pane/Paper.h); the rest of the window follows the theme.
 void setPaperLook(QWidget& pane);

@@ -15,8 +15,9 @@ void ConfirmationDialog::askWith(QPushButton& ok, QPushButton& cancel,
                                  std::initializer_list<QLabel*> warnings, QPushButton& firstFocus)
 {
     setFixedDialogFrame(*this, size());
+    setLabelFace(*this);
     for (QLabel* warning : warnings)
-        setTextColour(*warning, Qt::red);
+        setTextColour(*warning, labelRed());
     connect(&ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(&cancel, &QPushButton::clicked, this, &QDialog::reject);
     // Left to itself, QDialog would give the first focus to the default button, OK.

@@ -12,8 +12,9 @@ TfrmAbout::TfrmAbout(QWidget* parent) : ProgramDialog(parent), ui(std::make_uniq
     ui->setupUi(this);
     setFixedDialogFrame(*this, size());
 
-    setTextColour(*ui->Label4, Qt::red);
-    setTextColour(*ui->Label7, Qt::red);
+    setLabelFace(*this);
+    setTextColour(*ui->Label4, labelRed());
+    setTextColour(*ui->Label7, labelRed());
     setTextColour(*ui->Label5, Qt::blue);
     setTextColour(*ui->Label8, Qt::blue);
 

@@ -57,8 +57,9 @@ TfrmConfig::TfrmConfig(QWidget* parent) : ProgramDialog(parent), ui(std::make_un
     ui->BitBtn1->setIcon(tickIcon());
     connect(ui->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
+    setLabelFace(*this);
     for (QLabel* hint : {ui->Label14, ui->Label15, ui->Label5, ui->Label4, ui->Label8, ui->Label10})
-        setTextColour(*hint, Qt::red);
+        setTextColour(*hint, labelRed());
     // These two labels take the size of their text.
     ui->Label13->adjustSize();
     ui->Label12->adjustSize();

@@ -47,26 +47,39 @@ _vellmarch_roll()
     esac
 
     command=""
+    local checking="" ended=""
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
             pockets | scenes | tables)
-                command=${COMP_WORDS[i]}
-                break
+                [[ -z $command ]] && command=${COMP_WORDS[i]}
+                ;;
+            --check)
+                checking=yes
+                ;;
+            --)
+                ended=yes
                 ;;
         esac
     done
+    # "tables --check" takes any number of files: each further word is one, and after "--"
+    # even one that begins with "-".
+    if [[ $command == tables && -n $checking && ( -n $ended || $cur != -* ) ]]; then
+        compopt -o filenames 2>/dev/null
+        COMPREPLY=($(compgen -f -- "$cur"))
+        return
+    fi
     case $command in
         pockets)
-            COMPREPLY=($(compgen -W "--ward --count --seed --format --players --output --help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "--ward --count --seed --format --players --output -h --help --version" -- "$cur"))
             ;;
         scenes)
-            COMPREPLY=($(compgen -W "--ward --time --season --add-one --count --seed --format --players --output --table --help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "--ward --time --season --add-one --count --seed --format --players --output --table -h --help --version" -- "$cur"))
             ;;
         tables)
-            COMPREPLY=($(compgen -W "--export --force --check --help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "--export --force --check -h --help --version" -- "$cur"))
             ;;
         *)
-            COMPREPLY=($(compgen -W "pockets scenes tables --help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "pockets scenes tables -h --help --version" -- "$cur"))
             ;;
     esac
 }

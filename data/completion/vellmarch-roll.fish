@@ -23,3 +23,5 @@ complete -c vellmarch-roll -n "__fish_seen_subcommand_from scenes" -l table -r -
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from tables" -l export -r -a '(__fish_complete_directories)' -d 'write the built-in tables into this folder'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from tables" -l force -d 'with --export: replace the table files there'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from tables" -l check -r -F -d 'check these table files'
+# --check takes any number of files: every further word is one.
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from tables; and __fish_seen_argument -l check" -F

@@ -3,6 +3,7 @@
 #include "app/Unit5.h"
 
 #include "app/Application.h"
+#include "app/FormLook.h"
 
 #include "Modal.h"
 
@@ -186,7 +187,7 @@ TEST_F(Dialogs, ControlsStandWhereTheyBelongWithTheirTextsSizesAndColours)
                 EXPECT_EQ(label->text(), expected.text);
             }
             EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-            const QColor ink = expected.ink == Ink::Red    ? QColor(Qt::red)
+            const QColor ink = expected.ink == Ink::Red    ? labelRed()
                                : expected.ink == Ink::Blue ? QColor(Qt::blue)
                                                            : plain;
             EXPECT_EQ(label->palette().color(QPalette::WindowText), ink);

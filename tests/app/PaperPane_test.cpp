@@ -7,11 +7,15 @@
 #include "app/FormLook.h"
 #include "app/pane/PaneReader.h"
 #include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "app/Unit3.h"
 #include "app/Unit4.h"
+#include "app/Unit5.h"
 #include "app/core/Dice.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -194,5 +198,81 @@ TEST_F(PaperPane, TheRestOfTheWindowKeepsTheDesktopsColours)
     EXPECT_LT(luminance(window.pixelColor(4, window.height() / 2)), 0.1);
     EXPECT_EQ(pane->viewport()->grab().toImage().pixelColor(4, 4), paperColour());
 }
+
+// The dialogs whose labels carry colours of their own (About's red and blue, Configure's red
+// hints, the questions' red warnings): every label stands out from the face it is drawn on by
+// 4.5:1, on a dark desktop (where the dialogs take a light face of their own) and on a light
+// one (where they keep the desktop's face).
+class DialogFaces : public ::testing::TestWithParam<bool> {
+protected:
+    DialogFaces() : m_desktop(QApplication::palette())
+    {
+        if (GetParam())
+            QApplication::setPalette(darkDesktop());
+        application = std::make_unique<Application>();
+        application->createForms();
+    }
+    ~DialogFaces() override
+    {
+        application.reset();
+        QApplication::setPalette(m_desktop);
+    }
+
+    std::vector<std::pair<const char*, QDialog*>> dialogs()
+    {
+        return {{"About", application->frmAbout()},
+                {"Configure", application->frmConfig()},
+                {"Close", application->frmClose()},
+                {"Confirm", application->frmConfirm()}};
+    }
+
+    std::unique_ptr<Application> application;
+    QPalette m_desktop;
+};
+
+TEST_P(DialogFaces, EveryLabelStandsOutFromItsDialogsFace)
+{
+    const bool dark = GetParam();
+    for (const auto& [name, dialog] : dialogs()) {
+        SCOPED_TRACE(name);
+        dialog->show();
+        QApplication::processEvents();
+        const QColor face = dialog->palette().color(QPalette::Window);
+        if (dark)
+            EXPECT_GT(luminance(face), 0.6) << "a light face of its own: " << face.name().toStdString();
+        else
+            EXPECT_EQ(face, m_desktop.color(QPalette::Window)) << "the light desktop's own face";
+        // Painted: each label's ink against what is behind it (the pixel at its corner, where
+        // no letter stands), the colour the palette gives and the pixels that come out.
+        const QImage image = dialog->grab().toImage();
+        int coloured = 0;
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->text().trimmed().isEmpty() || !label->isVisibleTo(dialog))
+                continue;
+            const QRect rect(label->mapTo(dialog, QPoint(0, 0)), label->size());
+            const QColor behind = image.pixelColor(rect.topLeft());
+            const QColor ink = label->palette().color(QPalette::WindowText);
+            coloured += ink == labelRed() || ink == QColor(Qt::blue);
+            QColor painted = behind;
+            for (int y = rect.top(); y <= rect.bottom() && y < image.height(); ++y)
+                for (int x = rect.left(); x <= rect.right() && x < image.width(); ++x)
+                    if (const QColor c = image.pixelColor(x, y); contrast(c, behind) > contrast(painted, behind))
+                        painted = c;
+            const std::string what = label->objectName().toStdString() + " \"" + label->text().toStdString() +
+                                     "\" in " + ink.name().toStdString() + " on " + behind.name().toStdString();
+            EXPECT_GE(contrast(ink, behind), 4.5) << what;
+            EXPECT_GE(contrast(painted, behind), 4.5) << what << ", painted " << painted.name().toStdString();
+        }
+        EXPECT_GT(coloured, 0) << "no label in red or blue";
+        // The buttons' text on their own face, too.
+        for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+            EXPECT_GE(contrast(button->palette().color(QPalette::ButtonText), button->palette().color(QPalette::Button)), 4.5)
+                << button->objectName().toStdString();
+        dialog->hide();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DialogFaces, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/Unit4.h"
 
 #include "app/Application.h"
+#include "app/FormLook.h"
 #include "app/TabControl.h"
 #include "app/Unit1.h"
 #include "PaneReader.h"
@@ -230,7 +231,7 @@ TEST_F(ConfigDialog, ControlsStandWhereTheyBelongWithTheirCaptionsAndLook)
             EXPECT_EQ(label->text(), p.caption);
             EXPECT_EQ(label->wordWrap(), p.wraps);
             EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-            EXPECT_EQ(label->palette().color(QPalette::WindowText) == QColor(Qt::red), p.look == Hint);
+            EXPECT_EQ(label->palette().color(QPalette::WindowText) == labelRed(), p.look == Hint);
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             EXPECT_EQ(button->text(), p.caption);
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {

@@ -30,7 +30,7 @@ TEST(OutputFile, BothTemporariesReplaceWholeOrLeaveTheOldFile)
         const Folder folder("output-file");
         const std::string target = folder / "list.rtf";
         writeFile(target, "old", 0640);
-        ::symlink("list.rtf", (folder / "link.rtf").c_str());
+        ASSERT_EQ(::symlink("list.rtf", (folder / "link.rtf").c_str()), 0);
         const std::string big(200000, 'x'); // past the buffer, so it goes out on its own
         {
             OutputFile file(folder / "link.rtf", temporary);

@@ -53,7 +53,21 @@ expect "bash after 'scenes --ward sea --'" "$(bash_offers "vellmarch-roll scenes
 # The tables command lists its options with their values' names: the options are offered.
 tables_options="$(echo "$(accepted tables --none) --help --version" | tr ' ' '\n' | grep -E '^--' | sorted)"
 expect "bash after 'tables --'" "$(bash_offers "vellmarch-roll tables --")" "$tables_options"
-expect "bash after 'vellmarch-roll '" "$(bash_offers "vellmarch-roll ")" "$(echo "$(accepted) --help --version" | sorted)"
+expect "bash after 'vellmarch-roll '" "$(bash_offers "vellmarch-roll ")" "$(echo "$(accepted) -h --help --version" | sorted)"
+# -h works wherever --help does, so it is offered with it.
+expect "bash after 'pockets -'" "$(bash_offers "vellmarch-roll pockets -")" "$(echo "$(accepted pockets --none) -h" | sorted)"
+
+# "tables --check" takes several files: the second and later are completed as the first is,
+# and after "--" a name that begins with "-" too.
+tables="$(mktemp -d)"
+trap 'rm -rf "$tables"' EXIT
+touch "$tables/dock.txt" "$tables/sea.txt" "$tables/-odd.txt"
+in_tables="$tables/-odd.txt $tables/dock.txt $tables/sea.txt "
+expect "bash after 'tables --check FILE '" "$(bash_offers "vellmarch-roll tables --check $tables/dock.txt $tables/")" "$in_tables"
+expect "bash after 'tables --check FILE FILE '" \
+    "$(bash_offers "vellmarch-roll tables --check $tables/dock.txt $tables/sea.txt $tables/")" "$in_tables"
+expect "bash after 'tables --check -- FILE -'" "$(cd "$tables" && bash_offers "vellmarch-roll tables --check -- dock.txt -")" "-odd.txt "
+expect "bash after 'tables --check FILE --'" "$(bash_offers "vellmarch-roll tables --check $tables/dock.txt --")" "$tables_options"
 expect "bash after 'pockets --ward s'" "$(bash_offers "vellmarch-roll pockets --ward s")" \
     "$(tr ' ' '\n' <<<"$wards" | grep '^s' | sorted)"
 
@@ -66,6 +80,9 @@ if command -v fish >/dev/null; then
     expect "fish after 'scenes --season '" "$(fish_offers "vellmarch-roll scenes --season ")" "$(accepted scenes --season none)"
     expect "fish after 'tables --'" "$(fish_offers "vellmarch-roll tables --")" "$tables_options"
     expect "fish after 'pockets --format '" "$(fish_offers "vellmarch-roll pockets --format ")" "$(accepted pockets --format none)"
+    expect "fish after 'tables --check FILE '" "$(fish_offers "vellmarch-roll tables --check $tables/dock.txt $tables/")" "$in_tables"
+    # Only what tables takes: the options of the lists are refused there.
+    expect "fish after 'tables --check FILE --'" "$(fish_offers "vellmarch-roll tables --check $tables/dock.txt --")" "$tables_options"
 else
     echo "fish is not installed (Debian package fish): its completion is not checked"
 fi

@@ -23,6 +23,10 @@ expected="bin/vellmarch
 bin/vellmarch-roll
 share/applications/$id.desktop
 share/bash-completion/completions/vellmarch-roll
+share/doc/vellmarch-roll/README.md
+share/doc/vellmarch-roll/changelog.gz
+share/doc/vellmarch-roll/copyright
+share/doc/vellmarch/README.md
 share/doc/vellmarch/changelog.gz
 share/doc/vellmarch/copyright
 share/fish/vendor_completions.d/vellmarch-roll.fish
@@ -66,7 +70,7 @@ else
 fi
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 for pair in "Icon=$id" "StartupWMClass=$id" "Exec=vellmarch" "GenericName=Random Events Generator" \
-    "Categories=Game;RolePlaying;"; do
+    "Categories=Utility;"; do
     [ "$(entry "${pair%%=*}")" = "${pair#*=}" ] || fail "the desktop entry's ${pair%%=*} is '$(entry "${pair%%=*}")', not '${pair#*=}'"
 done
 metainfo="$usr/share/metainfo/$id.metainfo.xml"
@@ -76,12 +80,23 @@ else
     fail "appstreamcli validate --no-net: $out"
 fi
 for needle in "<id>$id</id>" "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
-    "<binary>vellmarch</binary>" "<binary>vellmarch-roll</binary>" "<release version=\"$version\"" \
+    "<binary>vellmarch</binary>" "<release version=\"$version\"" \
     "<content_rating type=\"oars-1.1\">"; do
     grep -qF "$needle" "$metainfo" || fail "the metainfo lacks $needle"
 done
 if grep -qE "<url|<screenshot" "$metainfo"; then
     fail "the metainfo names a web address"
+fi
+# The window program's package ships no vellmarch-roll, so its metadata does not offer it.
+grep -qF "<binary>vellmarch-roll</binary>" "$metainfo" && fail "the metainfo provides vellmarch-roll"
+# A search finds the program by the same words in the menu and in the software centre.
+desktop_keywords="$(entry Keywords | tr ';' '\n' | grep -v '^$' | LC_ALL=C sort)"
+metainfo_keywords="$(sed -nE 's|^ *<keyword>(.*)</keyword>$|\1|p' "$metainfo" | LC_ALL=C sort)"
+if [ -n "$desktop_keywords" ] && [ "$desktop_keywords" = "$metainfo_keywords" ]; then
+    pass "the desktop entry and the metainfo have the same $(wc -l <<<"$desktop_keywords") keywords"
+else
+    fail "the keywords differ (< desktop entry, > metainfo):"
+    diff <(echo "$desktop_keywords") <(echo "$metainfo_keywords") || true
 fi
 
 # The manual pages render without a warning from groff or man.
@@ -134,5 +149,26 @@ check_window "$usr" "installed under /usr"
 mkdir -p "$work/elsewhere"
 mv "$usr" "$work/elsewhere/prefix"
 check_window "$work/elsewhere/prefix" "moved to another prefix"
+
+# The uninstall target removes a staged install from its stage, whatever DESTDIR is now, and
+# the program's own folders with it; a file that is not the install's stays.
+DESTDIR="$work/again" cmake --install "$build" --prefix /usr >"$work/install.log"
+mkdir -p "$work/again/usr/share/man/man1"
+touch "$work/again/usr/share/man/man1/other.1.gz"
+# The manifest names the stage's files: were it to name /usr's, the uninstall would go there.
+if grep -qv "^$work/again/" "$build/install_manifest.txt"; then
+    fail "the manifest of a staged install names files outside the stage: $(grep -v "^$work/again/" "$build/install_manifest.txt" | head -3)"
+elif DESTDIR="$work/elsewhere" cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1; then
+    left="$(cd "$work/again" && find . -mindepth 1 -not -type d | sed 's|^\./||')"
+    folders="$(cd "$work/again" && find . -type d -name 'vellmarch*')"
+    if [ "$left" = "usr/share/man/man1/other.1.gz" ] && [ -z "$folders" ]; then
+        pass "the uninstall target removes the install, and only it"
+    else
+        fail "after the uninstall target: files '$left', folders '$folders'"
+    fi
+    [ -e "$build/install_manifest.txt" ] && fail "the uninstall target leaves its manifest"
+else
+    fail "the uninstall target fails: $(cat "$work/uninstall.log")"
+fi
 
 finish
