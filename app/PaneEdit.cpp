@@ -1,14 +1,22 @@
 #include "app/PaneEdit.h"
 
+#include "app/pane/LineOrigin.h"
 #include "app/pane/PaneSecrets.h"
+#include "app/pane/Paper.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QTextBlock>
 
 #include <memory>
+#include <vector>
 
 QMenu* PaneEdit::createMenu(const QTextCursor& at)
 {
@@ -103,4 +111,42 @@ void PaneEdit::contextMenuEvent(QContextMenuEvent* event)
     m_menuOpen = true;
     menu->exec(keyboard ? viewport()->mapToGlobal(at) : event->globalPos());
     m_menuOpen = false;
+}
+
+void PaneEdit::showMarks()
+{
+    viewport()->update();
+}
+
+void PaneEdit::paintEvent(QPaintEvent* event)
+{
+    // The band goes under the text, which Qt paints over the page, and the stroke over
+    // whatever Qt paints in the margin. Only the lines in view are looked at, so a list of any
+    // length costs the same.
+    std::vector<QRect> rows;
+    const QRect area = event->rect();
+    const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    for (QTextBlock block = cursorForPosition(QPoint(0, area.top())).block(); block.isValid();
+         block = block.next()) {
+        const QRectF rect = layout->blockBoundingRect(block).translated(-offset);
+        if (rect.top() > area.bottom())
+            break;
+        if (isKept(block))
+            rows.emplace_back(0, qRound(rect.top()), viewport()->width(), qRound(rect.height()));
+    }
+    if (rows.empty()) {
+        QTextEdit::paintEvent(event);
+        return;
+    }
+    {
+        QPainter painter(viewport());
+        for (const QRect& row : rows)
+            painter.fillRect(row, keptBandColour());
+    }
+    QTextEdit::paintEvent(event);
+    QPainter painter(viewport());
+    constexpr int kStroke = 3; // within the page's margin, left of the text
+    for (const QRect& row : rows)
+        painter.fillRect(QRect(row.left(), row.top(), kStroke, row.height()), keptStrokeColour());
 }

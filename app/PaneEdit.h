@@ -2,7 +2,8 @@
 
 // The main window's pane: a rich-text edit whose context menu (right click, the Menu key,
 // Shift+F10) the window adds its own entries to, above Qt's edit entries, for the line under
-// the pointer (or at the text cursor, from the keyboard).
+// the pointer (or at the text cursor, from the keyboard). It shows which lines are kept (see
+// KeepLines.h) with a band and a stroke painted under the text, never part of the document.
 
 #include <QTextCursor>
 #include <QTextEdit>
@@ -31,6 +32,9 @@ public:
     // The menu as it would open at `at`, for tests and for the event below.
     QMenu* createMenu(const QTextCursor& at);
 
+    // Paints the kept lines' marks again, after marks change with no change to the text.
+    void showMarks();
+
     // Where the open menu was asked for; the text cursor when no menu is open.
     QTextCursor menuTarget() const { return m_menuOpen ? m_menuTarget : textCursor(); }
 
@@ -41,6 +45,7 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     MenuExtension m_extension;

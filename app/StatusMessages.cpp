@@ -59,6 +59,22 @@ QString nothingToRollScene()
     return QStringLiteral("No scene to roll again on this line.");
 }
 
+QString nothingToKeep()
+{
+    return QStringLiteral("Nothing to keep on this line.");
+}
+
+QString nothingToKeepScene()
+{
+    return QStringLiteral("No scene to keep on this line.");
+}
+
+QString nothingToRollTheRest(bool anyKept)
+{
+    return anyKept ? QStringLiteral("Everything in this list is kept: nothing to roll again.")
+                   : QStringLiteral("Nothing in this list to roll again.");
+}
+
 QString tablesLoaded(const std::vector<QString>& files, const streetscene::StreetTables& tables)
 {
     // Ward by ward, in the order the configuration dialog lists them, whatever order the

@@ -24,6 +24,12 @@ inline constexpr int kStatusMessageTime = 5000;
 QString nothingToRollLine(const RollChoices& choices);
 QString nothingToRollScene();
 
+// Keep This Item (Ctrl+K) and Keep This Scene (Ctrl+Shift+K) on a line with nothing to keep;
+// Roll the Rest Again (Ctrl+Alt+R) where nothing is left to roll, all of it kept or not.
+QString nothingToKeep();
+QString nothingToKeepScene();
+QString nothingToRollTheRest(bool anyKept);
+
 // Load Street Tables... once the files are read: which file now stands for which ward (in the
 // wards' order), and, where other wards kept tables loaded before, every ward that now uses
 // one of the game master's own tables; short enough for the bar at the window's own width.

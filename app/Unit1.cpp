@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/HelpViewer.h"
 #include "app/ModalDialogs.h"
+#include "app/pane/KeepLines.h"
 #include "app/pane/ListHistory.h"
 #include "app/pane/PlayersCopy.h"
 #include "app/PrintList.h"
@@ -138,6 +139,14 @@ void TForm1::addCommands()
                             QKeySequence(Qt::CTRL | Qt::Key_R), &TForm1::RollLineAgain);
     m_rollScene = addCommand(QStringLiteral("Roll This Scene Again"), "actRollScene",
                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), &TForm1::RollSceneAgain);
+    m_keepLine = addCommand(QStringLiteral("Keep This Item"), "actKeepLine", QKeySequence(Qt::CTRL | Qt::Key_K),
+                            &TForm1::KeepLine);
+    m_keepScene = addCommand(QStringLiteral("Keep This Scene"), "actKeepScene",
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), &TForm1::KeepScene);
+    m_keepLine->setCheckable(true); // checked where the line is kept
+    m_keepScene->setCheckable(true);
+    m_rollRest = addCommand(QStringLiteral("Roll the Rest Again"), "actRollRest",
+                            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), &TForm1::RollTheRestAgain);
     m_copyForPlayers = addCommand(QStringLiteral("Copy for Players"), "actCopyForPlayers",
                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TForm1::CopyForPlayers);
     m_printPlayers = addCommand(QStringLiteral("Print Players' Copy..."), "actPrintPlayers",
@@ -191,8 +200,11 @@ QAction* TForm1::addCommand(const QString& text, const char* name, const QKeySeq
 
 void TForm1::addRollEntries(QMenu& menu, const QTextCursor& at)
 {
-    // What acts on the line comes first, above Qt's own edit entries.
-    const RollChoices choices = rollChoicesAt(lineAt(at));
+    // What acts on the line comes first, above Qt's own edit entries: rolling it again, keeping
+    // it, and rolling again all that is not kept.
+    const QTextBlock line = lineAt(at);
+    const RollChoices choices = rollChoicesAt(line);
+    const KeepChoices keep = keepChoicesAt(line);
     QList<QAction*> entries;
     if (choices.line) {
         // One command for items and elements; the menu names what the line is.
@@ -203,8 +215,18 @@ void TForm1::addRollEntries(QMenu& menu, const QTextCursor& at)
     }
     if (choices.scene)
         entries << m_rollScene;
+    if (keep.line) {
+        m_keepLine->setText(keep.item ? QStringLiteral("Keep This Item") : QStringLiteral("Keep This Element"));
+        m_keepLine->setChecked(keep.lineKept);
+        entries << m_keepLine;
+    }
+    if (keep.scene) {
+        m_keepScene->setChecked(keep.sceneKept);
+        entries << m_keepScene;
+    }
     if (entries.isEmpty())
         return;
+    entries << m_rollRest;
     QAction* before = menu.actions().value(0);
     menu.insertActions(before, entries);
     menu.insertSeparator(before);
@@ -217,7 +239,8 @@ void TForm1::addListEntries(QMenu& menu)
     // A submenu of its own, after what acts on the line and before Qt's edit entries.
     const QList<QAction*> actions = menu.actions();
     const auto qt = std::find_if(actions.begin(), actions.end(), [this](const QAction* action) {
-        return action != m_rollLine && action != m_rollScene && !action->isSeparator();
+        return action != m_rollLine && action != m_rollScene && action != m_keepLine &&
+               action != m_keepScene && action != m_rollRest && !action->isSeparator();
     });
     QAction* qtFirst = qt == actions.end() ? nullptr : *qt;
     const auto submenu = [&](const QString& title, const QList<QAction*>& entries) {
@@ -243,6 +266,28 @@ void TForm1::RollSceneAgain()
 {
     if (!rollSceneAgain(*ui->RichEdit1, lineAt(ui->RichEdit1->menuTarget()), core::processDice()))
         say(nothingToRollScene());
+}
+
+void TForm1::KeepLine()
+{
+    if (!toggleKeepLine(*ui->RichEdit1->document(), lineAt(ui->RichEdit1->menuTarget())))
+        say(nothingToKeep());
+    ui->RichEdit1->showMarks();
+}
+
+void TForm1::KeepScene()
+{
+    if (!toggleKeepScene(*ui->RichEdit1->document(), lineAt(ui->RichEdit1->menuTarget())))
+        say(nothingToKeepScene());
+    ui->RichEdit1->showMarks();
+}
+
+void TForm1::RollTheRestAgain()
+{
+    const RestRolled rest = rollTheRestAgain(*ui->RichEdit1, core::processDice());
+    if (rest.rolled == 0)
+        say(nothingToRollTheRest(rest.kept > 0));
+    ui->RichEdit1->showMarks();
 }
 
 void TForm1::say(const QString& message)

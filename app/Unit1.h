@@ -58,6 +58,16 @@ public:
     QAction* rollLineAction() const { return m_rollLine; }
     QAction* rollSceneAction() const { return m_rollScene; }
 
+    // Keeping what the game master likes: Keep This Item / Element (Ctrl+K, on a scene's title
+    // its scene) and Keep This Scene (Ctrl+Shift+K) mark the line or the scene kept, the same
+    // again lets go; Roll the Rest Again (Ctrl+Alt+R) rolls everything of the list not kept.
+    void KeepLine();
+    void KeepScene();
+    void RollTheRestAgain();
+    QAction* keepLineAction() const { return m_keepLine; }
+    QAction* keepSceneAction() const { return m_keepScene; }
+    QAction* rollRestAction() const { return m_rollRest; }
+
     // The lists of this session: Previous List (Alt+Left) and Next List (Alt+Right), in the
     // pane's menu, and the mouse's back and forward buttons over the pane.
     ListHistory& history() { return *m_history; }
@@ -129,6 +139,9 @@ private:
     QAction* m_nextList = nullptr;
     QAction* m_rollLine = nullptr;
     QAction* m_rollScene = nullptr;
+    QAction* m_keepLine = nullptr;
+    QAction* m_keepScene = nullptr;
+    QAction* m_rollRest = nullptr;
     QAction* m_copyForPlayers = nullptr;
     QAction* m_printPlayers = nullptr;
     QAction* m_savePlayers = nullptr;

@@ -3,6 +3,7 @@
 // showing the new line.
 
 #include "BenchPane.h"
+#include "app/pane/KeepLines.h"
 #include "app/pane/LineOrigin.h"
 #include "app/pane/RollAgain.h"
 
@@ -76,6 +77,47 @@ void BM_RollSceneAgainInAHugeList(benchmark::State& state)
     rollAgain(state, hugeStreetSceneList(), core::LineRole::SceneElement, true);
 }
 
+// Roll the Rest Again over a huge list with every tenth scene or item kept: from the command to
+// the pane shown, against filling the pane with the same list anew (BM_FillAHugeList and
+// BM_FillAHugeStreetSceneList).
+void rollTheRest(benchmark::State& state, const Generator& generate, core::LineRole kept)
+{
+    Pane pane;
+    core::SeededDice dice(7);
+    for (auto _ : state) {
+        state.PauseTiming();
+        pane.fill(generate);
+        QTextDocument& shown = *pane.edit.document();
+        int parts = 0;
+        for (QTextBlock block = shown.begin(); block.isValid(); block = block.next())
+            if (const auto origin = originOf(block); origin && origin->role == kept && parts++ % 10 == 0)
+                toggleKeepLine(shown, block); // on a title: its scene
+        state.ResumeTiming();
+        const RestRolled rest = rollTheRestAgain(pane.edit, dice);
+        QApplication::processEvents(); // shown
+        state.counters["rolled"] = rest.rolled;
+    }
+    state.counters["characters"] = pane.edit.document()->characterCount();
+}
+
+void BM_RollTheRestOfAHugeList(benchmark::State& state)
+{
+    rollTheRest(state, hugePickpocketList(), core::LineRole::PocketItem);
+}
+
+void BM_RollTheRestOfAHugeStreetSceneList(benchmark::State& state)
+{
+    rollTheRest(state, hugeStreetSceneList(), core::LineRole::SceneTitle);
+}
+
+void BM_FillAHugeStreetSceneList(benchmark::State& state)
+{
+    Pane pane;
+    for (auto _ : state)
+        pane.fill(hugeStreetSceneList());
+    state.counters["characters"] = pane.edit.document()->characterCount();
+}
+
 // Filling the pane with the huge list, origins and all.
 void BM_FillAHugeList(benchmark::State& state)
 {
@@ -90,3 +132,6 @@ void BM_FillAHugeList(benchmark::State& state)
 BENCHMARK(BM_RollItemAgainInAHugeList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RollSceneAgainInAHugeList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillAHugeList)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RollTheRestOfAHugeList)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_RollTheRestOfAHugeStreetSceneList)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FillAHugeStreetSceneList)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -18,7 +18,7 @@ CompactList::CompactList(const QTextDocument& document) : m_defaultFont(document
     BlockReader reader(document);
     std::vector<int> known; // the document's format indexes as ours, -1 where not yet seen
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        Block kept{0, 0, formatOf(reader, known, block.charFormatIndex())};
+        Block kept{0, 0, formatOf(reader, known, block.charFormatIndex()), isKept(block)};
         if (const std::optional<core::Origin> origin = ::originOf(block))
             kept.origin = originOf(*origin);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -131,7 +131,7 @@ void CompactList::writeInto(QTextDocument& document) const
     for (std::size_t b = 0; b < m_blocks.size() && into.isValid(); ++b, into = into.next()) {
         const Block& block = m_blocks[b];
         if (block.origin > 0)
-            into.setUserData(new LineOrigin(m_origins[block.origin - 1]));
+            into.setUserData(new LineOrigin(m_origins[block.origin - 1], block.kept));
         const bool last = b + 1 == m_blocks.size();
         const Format& first = m_formats[block.runs > 0 ? m_runs[run].format : block.mark];
         bool oneFormat = !last || block.runs == 0;

@@ -5,7 +5,8 @@
 // an older list keeps only what it is made of, and is written into its document again when it
 // is shown. Kept are each block's runs of text with their size, colour and secret mark, the
 // format of its paragraph mark (the height of a blank line), and the line's origin, the table
-// it was drawn from included; not kept is the undo history.
+// it was drawn from included, with its mark if the game master keeps it; not kept is the undo
+// history.
 
 #include "app/pane/PaneReader.h"
 #include "app/core/Origin.h"
@@ -47,6 +48,7 @@ private:
         std::uint32_t runs;   // how many of m_runs are this block's
         std::uint32_t origin; // into m_origins, plus one; none is 0
         std::uint16_t mark;   // the format of its paragraph mark
+        bool kept;            // the line is kept (see LineOrigin)
     };
 
     std::uint16_t formatOf(BlockReader& reader, std::vector<int>& known, int index);

@@ -16,6 +16,34 @@ void setOrigin(QTextBlock block, const std::optional<core::Origin>& origin)
     block.setUserData(origin ? new LineOrigin(*origin) : nullptr);
 }
 
+bool isKept(const QTextBlock& block)
+{
+    const auto* data = dynamic_cast<const LineOrigin*>(block.userData());
+    return data && data->kept;
+}
+
+void setKept(QTextBlock block, bool kept)
+{
+    if (auto* data = dynamic_cast<LineOrigin*>(block.userData()))
+        data->kept = kept;
+}
+
+std::vector<LineState> linesOf(const QTextDocument& document, int first, int count)
+{
+    std::vector<LineState> lines;
+    QTextBlock block = document.findBlockByNumber(first);
+    for (int i = 0; i < count && block.isValid(); ++i, block = block.next())
+        lines.push_back({originOf(block), isKept(block)});
+    return lines;
+}
+
+void setLines(QTextDocument& document, int first, const std::vector<LineState>& lines)
+{
+    QTextBlock block = document.findBlockByNumber(first);
+    for (std::size_t i = 0; i < lines.size() && block.isValid(); ++i, block = block.next())
+        block.setUserData(lines[i].origin ? new LineOrigin(*lines[i].origin, lines[i].kept) : nullptr);
+}
+
 std::vector<std::optional<core::Origin>> originsOf(const QTextDocument& document, int first, int count)
 {
     std::vector<std::optional<core::Origin>> origins;
@@ -50,7 +78,8 @@ void keepOriginsWithTheirText(QTextDocument& document)
                          const std::optional<core::Origin> origin = originOf(top);
                          if (!origin || origin->role == core::LineRole::Blank || originOf(below))
                              return;
-                         setOrigin(below, origin);
+                         const bool kept = isKept(top);
+                         QTextBlock(below).setUserData(new LineOrigin(*origin, kept));
                          setOrigin(top, std::nullopt);
                      });
 }

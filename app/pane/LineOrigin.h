@@ -2,7 +2,8 @@
 
 // The origin of a generated line, kept with its block in the pane: Qt moves a block's user
 // data with it when lines above it are typed, deleted or pasted, and keeps it through an edit
-// inside the line. A line the user makes has none.
+// inside the line. A line the user makes has none. Whether the game master keeps the line
+// (Keep This Item, Keep This Scene) goes with its origin, and so follows the line the same way.
 
 #include "app/core/Origin.h"
 
@@ -16,8 +17,17 @@ class QTextDocument;
 
 class LineOrigin final : public QTextBlockUserData {
 public:
-    explicit LineOrigin(const core::Origin& origin) : origin(origin) {}
+    explicit LineOrigin(const core::Origin& origin, bool kept = false) : origin(origin), kept(kept) {}
     core::Origin origin;
+    bool kept; // left alone by Roll the Rest Again
+};
+
+// What a block keeps of its line: the origin, and the mark for a kept line.
+struct LineState {
+    std::optional<core::Origin> origin;
+    bool kept = false;
+
+    bool operator==(const LineState&) const = default;
 };
 
 std::optional<core::Origin> originOf(const QTextBlock& block);
@@ -27,7 +37,15 @@ void setOrigin(QTextBlock block, const std::optional<core::Origin>& origin);
 std::vector<std::optional<core::Origin>> originsOf(const QTextDocument& document, int first, int count);
 void setOrigins(QTextDocument& document, int first, const std::vector<std::optional<core::Origin>>& origins);
 
+// Only a generated line can be kept: setKept does nothing on a line without an origin.
+bool isKept(const QTextBlock& block);
+void setKept(QTextBlock block, bool kept);
+
+// The origins and marks of count blocks from the numbered one on, and back.
+std::vector<LineState> linesOf(const QTextDocument& document, int first, int count);
+void setLines(QTextDocument& document, int first, const std::vector<LineState>& lines);
+
 // Keeps an origin with its line's text where Qt would leave it behind: Enter at the start of
 // a generated line, or lines pasted there, would leave the origin on the new line above and
-// the line's own text below without one.
+// the line's own text below without one. Its mark goes with it.
 void keepOriginsWithTheirText(QTextDocument& document);

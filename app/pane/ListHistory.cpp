@@ -101,11 +101,11 @@ void ListHistory::hide(QTextDocument& document)
 {
     // The pane lays a document out anew whenever it shows one: a layout kept meanwhile, as
     // large as the document again, would serve nothing. A new one is made when it is asked for.
-    // Qt lets the blocks' data go with their layouts, the lines' origins with it: they are
-    // given back to the lines.
-    const auto origins = originsOf(document, 0, document.blockCount());
+    // Qt lets the blocks' data go with their layouts, the lines' origins and marks with it:
+    // they are given back to the lines.
+    const auto lines = linesOf(document, 0, document.blockCount());
     document.setDocumentLayout(nullptr);
-    setOrigins(document, 0, origins);
+    setLines(document, 0, lines);
 }
 
 void ListHistory::add(QTextDocument* document)

@@ -24,3 +24,16 @@ inline QColor paperRed()
 {
     return QColor(204, 0, 0);
 }
+
+// A kept line on the paper: a pale green band across the pane, under the ink, which leaves
+// every colour of the lists legible, and a darker stroke in the page's left margin that shows
+// it even where the line is selected. The pane paints both; the document holds neither.
+inline QColor keptBandColour()
+{
+    return QColor(221, 236, 203);
+}
+
+inline QColor keptStrokeColour()
+{
+    return QColor(74, 128, 48);
+}

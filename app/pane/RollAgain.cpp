@@ -44,31 +44,31 @@ core::Colour colourBefore(const QTextBlock& block)
     return colour == core::Colour::Red || colour == core::Colour::Blue ? core::Colour::Black : colour;
 }
 
-// Restores the origins of a stretch of lines when the pane's undo or redo gets to it: Qt keeps
-// a block's user data through edits inside it, not through removing and making it again.
+// Restores the origins of a stretch of lines, and their marks, when the pane's undo or redo
+// gets to it: Qt keeps a block's user data through edits inside it, not through removing and
+// making it again.
 class OriginsStep final : public QAbstractUndoItem {
 public:
     enum class When { Undone, Redone };
-    OriginsStep(QTextDocument& document, int first, std::vector<std::optional<core::Origin>> origins,
-                When when)
-        : m_document(document), m_first(first), m_origins(std::move(origins)), m_when(when)
+    OriginsStep(QTextDocument& document, int first, std::vector<LineState> lines, When when)
+        : m_document(document), m_first(first), m_lines(std::move(lines)), m_when(when)
     {
     }
     void undo() override
     {
         if (m_when == When::Undone)
-            setOrigins(m_document, m_first, m_origins);
+            setLines(m_document, m_first, m_lines);
     }
     void redo() override
     {
         if (m_when == When::Redone)
-            setOrigins(m_document, m_first, m_origins);
+            setLines(m_document, m_first, m_lines);
     }
 
 private:
     QTextDocument& m_document;
     int m_first;
-    std::vector<std::optional<core::Origin>> m_origins;
+    std::vector<LineState> m_lines;
     When m_when;
 };
 
@@ -174,7 +174,10 @@ RollChoices rollChoicesAt(const QTextBlock& block)
     return choices;
 }
 
-bool rollLineAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
+namespace {
+
+// Rolls the line again without moving the pane's text cursor, in the edit step open, if any.
+bool rollLine(QTextDocument& document, const QTextBlock& block, core::Dice& dice)
 {
     const RollChoices choices = rollChoicesAt(block);
     if (!choices.line || !choices.lineEnabled)
@@ -193,34 +196,24 @@ bool rollLineAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
     }
     // Positions, not movements: moving a cursor lays its block out, and with it every block
     // above that the pane has not laid out yet.
-    QTextCursor cursor(block);
+    QTextCursor cursor(&document);
     cursor.beginEditBlock(); // the line's parts, public and secret, are one step of undo
     replaceGenerated(cursor, block, drawn.lines().front());
     cursor.endEditBlock();
-    placeCursor(pane, block);
     return true;
 }
 
-bool rollSceneAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
+// Rolls the scene below the title again as rollSceneAgain does, without moving the pane's text
+// cursor; returns the number of the scene's first generated line after it and of its last line.
+std::pair<int, int> rollScene(QTextDocument& document, const SceneLines& scene, core::Dice& dice)
 {
-    if (!rollChoicesAt(block).scene)
-        return false;
-    // The scene: its title and every generated line below it, up to what the run wrote next
-    // (the blank line that ends it, the next title); the user's lines among them stay.
-    QTextDocument& document = *pane.document();
-    const QTextBlock title = titleOf(block);
-    std::vector<int> generated;     // the numbers of the scene's lines below the title
-    int last = title.blockNumber(); // the scene's last line, the user's after its last element included
-    for (QTextBlock below = title.next(); below.isValid(); below = below.next()) {
-        const std::optional<core::Origin> origin = originOf(below);
-        if (origin && !isSceneLine(origin))
-            break;
-        if (!origin && !below.next().isValid() && below.length() <= 1)
-            break; // the empty line that ends the pane, past the list's last line break
-        if (origin)
-            generated.push_back(below.blockNumber());
-        last = below.blockNumber();
-    }
+    const QTextBlock title = scene.title;
+    const std::vector<int>& generated = scene.generated;
+    const int last = scene.last;
+    // A scene kept whole stays kept, whatever comes up; a scene kept in part is not one.
+    bool kept = isKept(title);
+    for (const int number : generated)
+        kept = kept && isKept(document.findBlockByNumber(number));
 
     const core::Origin origin = *originOf(title);
     core::MemoryDocument drawn;
@@ -237,22 +230,22 @@ bool rollSceneAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
     // makes again.
     const int firstNumber = title.blockNumber() + 1;
     const int oldCount = last - title.blockNumber();
-    std::vector<std::optional<core::Origin>> made;
+    std::vector<LineState> made;
     for (int number = firstNumber, next = 0; number <= last; ++number) {
         const QTextBlock line = document.findBlockByNumber(number);
         if (!originOf(line))
             made.emplace_back();
         else if (std::size_t(next) < lines.size())
-            made.push_back(drawn.origins()[std::size_t(next++)]);
+            made.push_back({drawn.origins()[std::size_t(next++)], kept});
         else if (hasUserText(line))
             made.emplace_back();
     }
     for (std::size_t i = generated.size(); i < lines.size(); ++i)
-        made.push_back(drawn.origins()[i]);
+        made.push_back({drawn.origins()[i], kept});
 
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
-    document.appendUndoItem(new OriginsStep(document, firstNumber, originsOf(document, firstNumber, oldCount),
+    document.appendUndoItem(new OriginsStep(document, firstNumber, linesOf(document, firstNumber, oldCount),
                                             OriginsStep::When::Undone));
     // From the bottom up, so that the lines above stay where they are.
     const QTextBlock lastLine = document.findBlockByNumber(last);
@@ -274,12 +267,101 @@ bool rollSceneAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
     }
     for (std::size_t i = std::min(generated.size(), lines.size()); i-- > 0;)
         replaceGenerated(cursor, document.findBlockByNumber(generated[i]), lines[i]);
-    setOrigins(document, firstNumber, made);
+    setLines(document, firstNumber, made);
     document.appendUndoItem(new OriginsStep(document, firstNumber, made, OriginsStep::When::Redone));
     cursor.endEditBlock();
 
-    // The text cursor at the scene's first generated line.
-    const auto first = std::find_if(made.begin(), made.end(), [](const auto& o) { return o.has_value(); });
-    placeCursor(pane, document.findBlockByNumber(firstNumber + int(first - made.begin())));
+    const auto first =
+        std::find_if(made.begin(), made.end(), [](const LineState& l) { return l.origin.has_value(); });
+    return {firstNumber + int(first - made.begin()), firstNumber + int(made.size()) - 1};
+}
+
+} // namespace
+
+SceneLines sceneLinesOf(const QTextBlock& block)
+{
+    // The scene: its title and every generated line below it, up to what the run wrote next
+    // (the blank line that ends it, the next title); the user's lines among them stay.
+    SceneLines scene;
+    scene.title = titleOf(block);
+    if (!scene.title.isValid())
+        return scene;
+    scene.last = scene.title.blockNumber(); // the user's lines after its last element included
+    for (QTextBlock below = scene.title.next(); below.isValid(); below = below.next()) {
+        const std::optional<core::Origin> origin = originOf(below);
+        if (origin && !isSceneLine(origin))
+            break;
+        if (!origin && !below.next().isValid() && below.length() <= 1)
+            break; // the empty line that ends the pane, past the list's last line break
+        if (origin)
+            scene.generated.push_back(below.blockNumber());
+        scene.last = below.blockNumber();
+    }
+    return scene;
+}
+
+bool rollLineAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
+{
+    if (!rollLine(*pane.document(), block, dice))
+        return false;
+    placeCursor(pane, block);
     return true;
+}
+
+bool rollSceneAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
+{
+    if (!rollChoicesAt(block).scene)
+        return false;
+    QTextDocument& document = *pane.document();
+    const int first = rollScene(document, sceneLinesOf(block), dice).first;
+    placeCursor(pane, document.findBlockByNumber(first)); // at the scene's first generated line
+    return true;
+}
+
+RestRolled rollTheRestAgain(QTextEdit& pane, core::Dice& dice)
+{
+    // Down the list, each part as rolling it again by hand would draw it, so that the dice
+    // draw what they would for the same commands one after the other. A scene of which
+    // nothing is kept rolls whole, and may come out longer or shorter; in a scene kept in part,
+    // each element not kept rolls on its own, and the scene's deserted lines stay (they roll
+    // with their scene only).
+    QTextDocument& document = *pane.document();
+    QTextCursor step(&document);
+    step.beginEditBlock(); // the whole command one step of undo
+    RestRolled rest;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const std::optional<core::Origin> origin = originOf(block);
+        if (!origin)
+            continue;
+        if (origin->role == LineRole::SceneTitle) {
+            const SceneLines scene = sceneLinesOf(block);
+            if (!scene.title.isValid())
+                continue;
+            bool anyKept = isKept(block);
+            for (const int number : scene.generated)
+                anyKept = anyKept || isKept(document.findBlockByNumber(number));
+            int last = scene.last;
+            if (!anyKept) {
+                last = rollScene(document, scene, dice).second;
+                ++rest.rolled;
+            } else {
+                for (const int number : scene.generated) {
+                    const QTextBlock line = document.findBlockByNumber(number);
+                    if (isKept(line))
+                        ++rest.kept;
+                    else if (rollLine(document, line, dice))
+                        ++rest.rolled;
+                }
+            }
+            block = document.findBlockByNumber(last);
+            continue;
+        }
+        // An item, or an element whose scene's title the user has taken away.
+        if (isKept(block))
+            ++rest.kept;
+        else if (rollLine(document, block, dice))
+            ++rest.rolled;
+    }
+    step.endEditBlock();
+    return rest;
 }

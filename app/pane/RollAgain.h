@@ -8,6 +8,8 @@
 
 #include <QTextBlock>
 
+#include <vector>
+
 class QTextCursor;
 class QTextEdit;
 
@@ -29,7 +31,28 @@ RollChoices rollChoicesAt(const QTextBlock& block);
 // the list's last line break (where Ctrl+End puts it), the last line above with text in it.
 QTextBlock lineAt(const QTextCursor& cursor);
 
+// The scene a line is in, or whose title it is: the title (invalid where the line is in no
+// scene), the numbers of its generated lines below the title, and the number of its last line,
+// the user's own after its last element included.
+struct SceneLines {
+    QTextBlock title;
+    std::vector<int> generated;
+    int last = -1;
+};
+SceneLines sceneLinesOf(const QTextBlock& block);
+
 // Both return false, changing nothing, where there is nothing to roll again. The pane's text
 // cursor is left at the start of the rolled line or of the scene's first line.
 bool rollLineAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice);
 bool rollSceneAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice);
+
+// Roll the Rest Again: every item, element and scene of the list that is not kept (see
+// LineOrigin) rolled again in place, down the list, drawn exactly as rolling each again by
+// hand in that order would draw it; a scene with any of its lines kept keeps them and rolls
+// its other elements one by one. One step of undo, the pane's text cursor left where Qt keeps
+// it. Says how many parts were rolled (none changes nothing) and how many were kept.
+struct RestRolled {
+    int rolled = 0;
+    int kept = 0; // the kept lines left as they are
+};
+RestRolled rollTheRestAgain(QTextEdit& pane, core::Dice& dice);

@@ -139,10 +139,17 @@ TEST_F(RollAgain, TheMenuOffersWhatAppliesToTheLineUnderThePointer)
 {
     using Entries = std::vector<std::pair<std::string, bool>>;
     const Entries none;
-    const Entries item{{"Roll This Item Again", true}};
-    const Entries element{{"Roll This Element Again", true}, {"Roll This Scene Again", true}};
-    const Entries deserted{{"Roll This Element Again", false}, {"Roll This Scene Again", true}};
-    const Entries scene{{"Roll This Scene Again", true}};
+    const Entries item{{"Roll This Item Again", true}, {"Keep This Item", true}, {"Roll the Rest Again", true}};
+    const Entries element{{"Roll This Element Again", true},
+                          {"Roll This Scene Again", true},
+                          {"Keep This Element", true},
+                          {"Keep This Scene", true},
+                          {"Roll the Rest Again", true}};
+    const Entries deserted{{"Roll This Element Again", false},
+                           {"Roll This Scene Again", true},
+                           {"Keep This Scene", true},
+                           {"Roll the Rest Again", true}};
+    const Entries scene{{"Roll This Scene Again", true}, {"Keep This Scene", true}, {"Roll the Rest Again", true}};
     const struct {
         const char* name;
         core::Settings settings;

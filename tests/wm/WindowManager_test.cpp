@@ -9,6 +9,8 @@
 #include "app/Unit4.h"
 #include "app/Unit5.h"
 #include "app/PaneEdit.h"
+#include "app/pane/KeepLines.h"
+#include "app/pane/LineOrigin.h"
 #include "app/pane/PaneReader.h"
 #include "app/pane/PaneSecrets.h"
 #include "app/pane/PlayersCopy.h"
@@ -802,6 +804,64 @@ TEST_F(UnderAWindowManager, ANameTypedQuicklyAndOneEnterInAFileDialogAndTheWindo
     EXPECT_EQ(visiblePopup(), nullptr) << "a list of completions is left over the main window";
     saveTyped("ctrl+o", QStringLiteral("dock.txt"), &selected);
     EXPECT_EQ(selected.toStdString(), "dock.txt");
+}
+
+TEST_F(UnderAWindowManager, TwoScenesKeptByKeysAndTheRestRolledAgainThenUndone)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 20000));
+    auto* pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
+    QTemporaryDir folder;
+    core::processDice().seed(11);
+    ASSERT_TRUE(typeUntil("ctrl+2", [&] { return pane->toPlainText().startsWith("Street scenes"); }));
+    pane->setFocus();
+    const QByteArray first = saveByKeys(folder.filePath(QStringLiteral("first.rtf")));
+    ASSERT_FALSE(first.isEmpty());
+
+    // The scenes by their titles: each one's paragraphs, from its title to the blank after it;
+    // before them the headings.
+    const auto scenes = [](const std::vector<core::Paragraph>& list) {
+        std::vector<std::vector<core::Paragraph>> parts(1);
+        for (const core::Paragraph& p : list) {
+            if (!p.runs.empty() && p.runs.front().text.rfind("Scene: ", 0) == 0)
+                parts.emplace_back();
+            parts.back().push_back(p);
+        }
+        return parts;
+    };
+    const std::vector<core::Paragraph> before = paragraphsOf(*pane->document());
+    const auto scenesBefore = scenes(before);
+    ASSERT_EQ(scenesBefore.size(), 6u); // the headings and five scenes
+    const auto titleBlock = [&](int scene) {
+        return pane->document()->find(QStringLiteral("Scene: %1").arg(scene)).block();
+    };
+    // Scene 2 from its title by Ctrl+K, scene 4 from one of its elements by Ctrl+Shift+K.
+    pane->setTextCursor(QTextCursor(titleBlock(2)));
+    ASSERT_TRUE(typeUntil("ctrl+k", [&] { return keepChoicesAt(titleBlock(2)).sceneKept; }));
+    pane->setTextCursor(QTextCursor(titleBlock(4).next().next()));
+    ASSERT_TRUE(typeUntil("ctrl+shift+k", [&] { return keepChoicesAt(titleBlock(4)).sceneKept; }));
+    EXPECT_EQ(paragraphsOf(*pane->document()), before);
+
+    const int steps = pane->document()->availableUndoSteps();
+    ASSERT_TRUE(typeUntil("ctrl+alt+r", [&] { return pane->document()->availableUndoSteps() > steps; }));
+    const std::vector<core::Paragraph> rolled = paragraphsOf(*pane->document());
+    const QByteArray saved = saveByKeys(folder.filePath(QStringLiteral("rolled.rtf")));
+    EXPECT_EQ(saved.toStdString(), core::toRtf(rolled));
+    const auto scenesAfter = scenes(rolled);
+    ASSERT_EQ(scenesAfter.size(), scenesBefore.size());
+    for (std::size_t i = 0; i < scenesBefore.size(); ++i) {
+        if (i == 0 || i == 2 || i == 4) {
+            EXPECT_EQ(scenesAfter[i], scenesBefore[i]) << "scene " << i << " changed";
+        } else {
+            EXPECT_NE(scenesAfter[i], scenesBefore[i]) << "scene " << i << " was not rolled again";
+        }
+    }
+
+    type("ctrl+z");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return paragraphsOf(*pane->document()) == before; }, 10000));
+    EXPECT_EQ(saveByKeys(folder.filePath(QStringLiteral("undone.rtf"))), first);
+    EXPECT_TRUE(keepChoicesAt(titleBlock(2)).sceneKept && keepChoicesAt(titleBlock(4)).sceneKept);
 }
 
 } // namespace
