@@ -60,9 +60,18 @@ void StreetTables::useBuiltIn()
     m_loaded.fill(nullptr);
 }
 
+const LoadedTable* loadedTableOf(const core::Origin& origin)
+{
+    // Only this library makes street tables, and every one of them is a LoadedTable.
+    if (!origin.table || origin.table->kind != core::TableKind::Street)
+        return nullptr;
+    return static_cast<const LoadedTable*>(origin.table.get());
+}
+
 const WardTable& tableOf(const core::Origin& origin)
 {
-    return origin.table ? origin.table->table() : wardTable(origin.ward);
+    const LoadedTable* loaded = loadedTableOf(origin);
+    return loaded ? loaded->table() : wardTable(origin.ward);
 }
 
 } // namespace streetscene

@@ -37,4 +37,7 @@ private:
 // The table a street-scene line was drawn from, to roll it again from the same one.
 const WardTable& tableOf(const core::Origin& origin);
 
+// The street table of one's own a line was drawn from, or none for a built-in table.
+const LoadedTable* loadedTableOf(const core::Origin& origin);
+
 } // namespace streetscene

@@ -426,8 +426,9 @@ TableError::TableError(std::string file, int line, int column, std::string text)
 {
 }
 
-LoadedTable::LoadedTable(Parsed&& parsed, std::string file)
-    : m_ward(parsed.ward), m_wardLine(parsed.wardLine), m_file(std::move(file))
+LoadedTable::LoadedTable(Parsed&& parsed, std::string file, std::string text)
+    : core::TableSource{core::TableKind::Street, std::move(file), std::move(text)}, m_ward(parsed.ward),
+      m_wardLine(parsed.wardLine)
 {
     // The views into the texts and the spans of steps are made once everything has its place.
     std::size_t textBytes = 0, stepCount = 0, rowCount = 0;
@@ -481,7 +482,7 @@ LoadedTable::LoadedTable(Parsed&& parsed, std::string file)
 std::shared_ptr<const LoadedTable> parseTable(std::string_view text, const std::string& name)
 {
     Parser parser(text, name);
-    return std::make_shared<const LoadedTable>(parser.parse(), name);
+    return std::make_shared<const LoadedTable>(parser.parse(), name, std::string(text));
 }
 
 std::shared_ptr<const LoadedTable> readTable(const std::string& path, core::ReadRule rule)

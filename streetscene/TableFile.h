@@ -23,6 +23,7 @@
 #include "app/core/Error.h"
 #include "app/core/InputFile.h"
 #include "app/core/Settings.h"
+#include "app/core/TableSource.h"
 #include "streetscene/WardTable.h"
 
 #include <cstddef>
@@ -56,15 +57,16 @@ private:
 };
 
 // A ward table read from a file: the same shape as a built-in table over rows, steps and texts
-// it keeps itself. Made only by parseTable, and shared: the lines drawn from it hold it.
-class LoadedTable {
+// it keeps itself. Made only by parseTable, and shared: the lines drawn from it hold it. It
+// keeps the file's text too (as its TableSource), so that a saved list carries the table.
+class LoadedTable final : public core::TableSource {
 public:
     LoadedTable(const LoadedTable&) = delete;
     LoadedTable& operator=(const LoadedTable&) = delete;
 
     core::Ward ward() const { return m_ward; }
     int wardLine() const { return m_wardLine; } // the line of its "ward:"
-    const std::string& file() const { return m_file; }
+    const std::string& file() const { return name; }
     const WardTable& table() const { return m_table; }
 
     int dayRows() const { return m_table.nightShift; }                   // by day only
@@ -72,12 +74,11 @@ public:
     int nightRows() const { return m_table.rowCount() - m_table.dieSize; }
 
     struct Parsed;
-    LoadedTable(Parsed&& parsed, std::string file); // parseTable's
+    LoadedTable(Parsed&& parsed, std::string file, std::string text); // parseTable's
 
 private:
     core::Ward m_ward;
     int m_wardLine;
-    std::string m_file;
     std::string m_texts; // every text of every row, one after the other
     std::vector<Step> m_steps;
     std::vector<Row> m_rows;

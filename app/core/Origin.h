@@ -5,15 +5,10 @@
 // What it takes to roll that one line, or its scene, again.
 
 #include "app/core/Settings.h"
+#include "app/core/TableSource.h"
 
 #include <cstdint>
 #include <memory>
-
-namespace streetscene {
-// A street table read from a file. The core only keeps hold of it, for the lines drawn from
-// it; what it holds is the street-scene library's business.
-class LoadedTable;
-} // namespace streetscene
 
 namespace core {
 
@@ -30,8 +25,9 @@ struct Origin {
     bool addOne = false;
     // The table a street scene was drawn from when it was not the ward's built-in one. Shared,
     // so that a line rolls again from it after other tables are loaded, and copied cheaply:
-    // the built-in tables' lines hold none.
-    std::shared_ptr<const streetscene::LoadedTable> table{};
+    // the built-in tables' lines hold none. The core sees only its name and text; the library
+    // that made it (streetscene::tableOf) sees the rest.
+    std::shared_ptr<const TableSource> table{};
 
     bool operator==(const Origin&) const = default;
 };

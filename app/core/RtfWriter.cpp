@@ -19,6 +19,9 @@ constexpr std::string_view kHeader = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1"
                                      "\\red0\\green0\\blue255;}\n"
                                      "\\pard\\plain\\f0\n";
 
+constexpr std::string_view kDataVersion = "{\\*\\vellmarchlist1}\n";
+static_assert(kListDataVersion == 1, "the version group says 1");
+
 constexpr std::size_t kChunk = 64 * 1024;
 
 int colourIndex(Colour colour)
@@ -51,14 +54,17 @@ bool isPlain(unsigned char c)
 
 } // namespace
 
-RtfWriter::RtfWriter(Sink sink) : m_sink(std::move(sink))
+RtfWriter::RtfWriter(Sink sink, bool withData) : m_sink(std::move(sink)), m_withData(withData)
 {
     m_buffer.reserve(kChunk + 4096);
     m_buffer += kHeader;
+    if (m_withData)
+        m_buffer += kDataVersion;
 }
 
-RtfWriter::RtfWriter(std::ostream& out)
-    : RtfWriter([&out](std::string_view bytes) { out.write(bytes.data(), std::streamsize(bytes.size())); })
+RtfWriter::RtfWriter(std::ostream& out, bool withData)
+    : RtfWriter([&out](std::string_view bytes) { out.write(bytes.data(), std::streamsize(bytes.size())); },
+                withData)
 {
 }
 
@@ -83,6 +89,93 @@ void RtfWriter::endParagraph(int size, Colour colour)
     setFormat(size, colour);
     m_buffer += "\\par\n";
     drainIfFull();
+}
+
+int RtfWriter::tableIndex(const std::shared_ptr<const TableSource>& table)
+{
+    // A list has a handful of tables at most, and its lines come in runs from one of them.
+    for (std::size_t i = m_tables.size(); i-- > 0;)
+        if (m_tables[i] == table)
+            return static_cast<int>(i);
+    m_tables.push_back(table);
+    const int index = static_cast<int>(m_tables.size() - 1);
+    m_buffer += "{\\*\\vmtable";
+    writeNumber(index);
+    m_buffer += ' ';
+    std::string name = table->name;
+    std::replace(name.begin(), name.end(), '\n', '?'); // the name ends at the first line break
+    writeData(name);
+    m_buffer += "\\'0a";
+    writeData(table->text);
+    m_buffer += "}\n";
+    return index;
+}
+
+void RtfWriter::writeData(std::string_view bytes)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (isPlain(byte)) {
+            m_buffer += c;
+        } else if (c == '\\' || c == '{' || c == '}') {
+            m_buffer += '\\';
+            m_buffer += c;
+        } else {
+            m_buffer += "\\'";
+            m_buffer += kHex[byte >> 4];
+            m_buffer += kHex[byte & 0xf];
+        }
+    }
+    drainIfFull();
+}
+
+void RtfWriter::writeSpans(char tag, const std::vector<Span>& spans)
+{
+    for (const Span& span : spans) {
+        m_buffer += ' ';
+        m_buffer += tag;
+        writeNumber(static_cast<long>(span.begin));
+        m_buffer += '-';
+        writeNumber(static_cast<long>(span.end));
+    }
+}
+
+void RtfWriter::lineData(const LineData& line)
+{
+    if (!m_withData)
+        return;
+    if (!line.origin && line.secrets.empty() && line.typed.empty() && !line.kept)
+        return; // a line of the user's own and nothing more: no group says so
+    if (line.origin) {
+        const Origin& origin = *line.origin;
+        const int table = origin.table ? tableIndex(origin.table) : -1;
+        const RunContext context{origin.run, origin.ward, origin.time, origin.season, origin.addOne, table};
+        if (context != m_context) {
+            m_context = context;
+            m_buffer += "{\\*\\vmrun ";
+            m_buffer += runKey(origin.run);
+            m_buffer += ' ';
+            m_buffer += wardKey(origin.ward);
+            m_buffer += ' ';
+            m_buffer += timeKey(origin.time);
+            m_buffer += ' ';
+            m_buffer += seasonKey(origin.season);
+            m_buffer += origin.addOne ? " 1" : " 0";
+            if (table >= 0) {
+                m_buffer += " t";
+                writeNumber(table);
+            }
+            m_buffer += "}\n";
+        }
+    }
+    m_buffer += "{\\*\\vmline ";
+    m_buffer += line.origin ? roleKey(line.origin->role) : std::string_view("-");
+    writeSpans('s', line.secrets);
+    writeSpans('u', line.typed);
+    if (line.kept)
+        m_buffer += " k";
+    m_buffer += '}';
 }
 
 void RtfWriter::finish()

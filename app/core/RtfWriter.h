@@ -4,11 +4,17 @@
 // blue at fixed indexes), so it goes out before any paragraph is known and a list of any
 // length streams through in constant memory: the window's save and the command line write
 // the same bytes for the same paragraphs.
+//
+// With data (the game master's copy) the file carries the list's own data as well, in the
+// ignorable groups ListData.h describes: the same visible bytes, and a few groups more.
 
+#include "app/core/ListData.h"
 #include "app/core/Paragraphs.h"
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +26,10 @@ public:
     // Receives the RTF in chunks, in order; may throw to stop the writing.
     using Sink = std::function<void(std::string_view)>;
 
-    explicit RtfWriter(Sink sink);
-    explicit RtfWriter(std::ostream& out);
+    // withData: the game master's copy, with what the program needs to take the list up
+    // again; without it the players' copy, exactly the text and its format.
+    explicit RtfWriter(Sink sink, bool withData = false);
+    explicit RtfWriter(std::ostream& out, bool withData = false);
 
     RtfWriter(const RtfWriter&) = delete;
     RtfWriter& operator=(const RtfWriter&) = delete;
@@ -33,6 +41,12 @@ public:
     // whole UTF-8 characters; an empty piece writes nothing.
     void text(std::string_view utf8, int size, Colour colour);
     void endParagraph(int size, Colour colour);
+
+    // What the paragraph being written is, called once before its end (after its text or
+    // between its pieces: the groups are invisible wherever they stand). Writes the tables of
+    // one's own its origin is the first to use and its run context where that changed. Does
+    // nothing without data.
+    void lineData(const LineData& line);
 
     // The same from UTF-16, as a text document holds it: RTF's \uN is a UTF-16 unit, so the
     // text goes in without a round trip through UTF-8, and gives the very bytes its UTF-8
@@ -52,8 +66,25 @@ private:
     void writeUnicode(char32_t codePoint);
     void writeNumber(long value);
     void drainIfFull();
+    int tableIndex(const std::shared_ptr<const TableSource>& table);
+    void writeData(std::string_view bytes);
+    void writeSpans(char tag, const std::vector<Span>& spans);
+
+    // What a vmrun group says; a new one goes out only when it changes.
+    struct RunContext {
+        RunKind run;
+        Ward ward;
+        TimeOfDay time;
+        Season season;
+        bool addOne;
+        int table;
+        bool operator==(const RunContext&) const = default;
+    };
 
     Sink m_sink;
+    bool m_withData = false;
+    std::vector<std::shared_ptr<const TableSource>> m_tables; // held, so no other takes their place
+    std::optional<RunContext> m_context;
     std::string m_buffer;
     bool m_formatKnown = false;
     int m_size = kBaseSize;

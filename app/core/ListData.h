@@ -1,0 +1,86 @@
+#pragma once
+
+// A saved list as the program takes it up again: the paragraphs as they show, and beside them
+// what each line is (its origin, its secret spans, what the user typed into it, whether it is
+// kept) with the texts of the tables of one's own it was rolled from, so that the file is
+// complete on its own. The game master's copy carries all of it, in ignorable RTF groups that
+// other readers skip; the players' copy none of it.
+//
+// The groups of the RTF, version 1, in the order they come:
+//
+//   {\*\vellmarchlist1}                          right after the header: the data's version
+//   {\*\vmtable0 NAME\'0aTEXT}                   a table of one's own, before its first line
+//   {\*\vmrun scenes dock night summer 1 t0}     KIND WARD TIME SEASON ADDONE [tN], whenever
+//                                                the lines' run context changes
+//   {\*\vmline element s6-22 u0-5 k}             ROLE, secret spans, typed spans, kept: just
+//                                                before the paragraph's \par
+//
+// ROLE is heading, counts, item, title, element, deserted or blank; "-" for a line of the
+// user's own, which a paragraph without a vmline group is too. Spans are byte ranges of the
+// paragraph's UTF-8 text. In the groups' text \\, \{ and \} stand for themselves and every byte
+// outside printable ASCII is \'hh, so the bytes come back exactly.
+
+#include "app/core/Origin.h"
+#include "app/core/Paragraphs.h"
+#include "app/core/Secrets.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+inline constexpr int kListDataVersion = 1;
+
+// As many characters as the pane holds, one a line break: no list read from a file is longer.
+inline constexpr std::size_t kMaxListCharacters = 5'000'000;
+
+struct LineData {                 // what a paragraph carries beside its text
+    std::optional<Origin> origin; // none: a line of the user's own
+    std::vector<Span> secrets;    // into the paragraph's UTF-8 text, sorted and apart
+    std::vector<Span> typed;      // what the user typed into a generated line (kept by
+                                  // rolling again), sorted and apart
+    bool kept = false;            // a mark a later feature sets; written and read already
+
+    bool operator==(const LineData&) const = default;
+};
+
+struct TableText { // a table of one's own, as it was loaded
+    std::string name;
+    std::string text;
+
+    bool operator==(const TableText&) const = default;
+};
+
+struct ListFile { // a list read from a file
+    std::vector<Paragraph> paragraphs;
+    bool alive = false;          // the program's data was there
+    std::vector<LineData> lines; // one per paragraph when alive (origin.table unset)
+    std::vector<int> lineTables; // one per paragraph when alive: index into tables, or -1
+    std::vector<TableText> tables;
+};
+
+// Reads the program's own RTF (with or without its data), an RTF from elsewhere within what
+// the program writes, or the command line's JSON. name is the file as messages name it; any
+// fault throws core::Error "NAME: why".
+ListFile readListFile(std::string_view bytes, const std::string& name);
+
+// The words the file, the command line and its JSON name settings and roles by.
+std::string_view wardKey(Ward ward); // north, sea, dock, trades, southern, castle, dead
+std::string_view timeKey(TimeOfDay time);  // morning, midday, evening, night, witching
+std::string_view seasonKey(Season season); // winter, spring, summer, autumn
+std::string_view runKey(RunKind run);      // pockets, scenes
+std::string_view roleKey(LineRole role);   // heading, counts, item, title, element, deserted, blank
+std::optional<Ward> wardFromKey(std::string_view key);
+std::optional<TimeOfDay> timeFromKey(std::string_view key);
+std::optional<Season> seasonFromKey(std::string_view key);
+std::optional<RunKind> runFromKey(std::string_view key);
+std::optional<LineRole> roleFromKey(std::string_view key);
+
+// Whether spans fit a text of this many bytes: each begins before it ends, after the one before
+// it ends, and on the first byte of a character, as does its end.
+bool spansFit(const std::vector<Span>& spans, std::string_view text);
+
+} // namespace core
