@@ -172,8 +172,13 @@ void BlockReader::read(const QTextBlock& block, ParagraphSink& sink, Copy copy)
     sink.endParagraph(last.size, last.colour);
 }
 
-void readBlocks(const QTextDocument& pane, ParagraphSink& sink, const std::function<bool(int)>& fromMemory,
-                const std::function<void(int, const QTextBlock&)>& written, Copy copy)
+namespace {
+
+// The loop of readBlocks, made for each caller, so that a whole document read asks nothing
+// of the memory for each of its blocks.
+template <typename FromMemory, typename Written>
+void readEachBlock(const QTextDocument& pane, ParagraphSink& sink, FromMemory fromMemory, Written written,
+                   Copy copy)
 {
     // Block after block, each block's fragments in order. A fragment's own text() is a copy;
     // the document's whole text, taken once, serves every fragment as a view instead.
@@ -218,9 +223,17 @@ void readBlocks(const QTextDocument& pane, ParagraphSink& sink, const std::funct
     }
 }
 
+} // namespace
+
+void readBlocks(const QTextDocument& pane, ParagraphSink& sink, const std::function<bool(int)>& fromMemory,
+                const std::function<void(int, const QTextBlock&)>& written, Copy copy)
+{
+    readEachBlock(pane, sink, std::cref(fromMemory), std::cref(written), copy);
+}
+
 void readDocument(const QTextDocument& pane, ParagraphSink& sink, Copy copy)
 {
-    readBlocks(
+    readEachBlock(
         pane, sink, [](int) { return false; }, [](int, const QTextBlock&) {}, copy);
 }
 
