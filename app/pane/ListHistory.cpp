@@ -103,9 +103,9 @@ void ListHistory::hide(QTextDocument& document)
     // large as the document again, would serve nothing. A new one is made when it is asked for.
     // Qt lets the blocks' data go with their layouts, the lines' origins with it: they are
     // given back to the lines.
-    const auto origins = originsOf(document, 0, document.blockCount());
+    auto origins = copyBlockData(document);
     document.setDocumentLayout(nullptr);
-    setOrigins(document, 0, origins);
+    restoreBlockData(document, std::move(origins));
 }
 
 void ListHistory::add(QTextDocument* document)

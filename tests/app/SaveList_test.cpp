@@ -100,6 +100,25 @@ std::vector<Paragraph> paragraphsOfRun(const Generator& run, std::uint64_t seed)
     return paragraphs;
 }
 
+// The game master's file of the run, as the command line writes it: each line's text, then
+// what the line is.
+std::string rtfOfRun(const Generator& run, std::uint64_t seed)
+{
+    core::MemoryDocument memory;
+    core::SeededDice dice(seed);
+    run(memory, dice);
+    std::string rtf;
+    core::RtfWriter writer([&rtf](std::string_view bytes) { rtf += bytes; }, true);
+    for (std::size_t i = 0; i < memory.lines().size(); ++i) {
+        const core::Line& line = memory.lines()[i];
+        writer.text(line.text, line.size, line.colour);
+        writer.lineData({memory.origins()[i], line.secrets});
+        writer.endParagraph(line.size, line.colour);
+    }
+    writer.finish();
+    return rtf;
+}
+
 void generate(Pane& pane, const Generator& run, std::uint64_t seed)
 {
     core::SeededDice dice(seed);
@@ -276,7 +295,7 @@ TEST(SaveList, AGeneratedListSavesExactlyAsTheLinesOfTheSameRun)
         EXPECT_EQ(documentParagraphs(pane.text()), expected) << c.name;
         const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
         saveRtf(pane.text(), fileName);
-        EXPECT_EQ(contentsOf(fileName).toStdString(), core::toRtf(expected)) << c.name;
+        EXPECT_EQ(contentsOf(fileName).toStdString(), rtfOfRun(c.run, 7)) << c.name;
     }
 }
 
@@ -344,7 +363,7 @@ TEST(SaveList, APlayersCopyIsTheListWithoutItsSecretsAsTheCommandLineWritesIt)
     // The game master's copy is as it was.
     saveRtf(pane.text(), folder.filePath(QStringLiteral("Dock.rtf")));
     EXPECT_EQ(contentsOf(folder.filePath(QStringLiteral("Dock.rtf"))).toStdString(),
-              core::toRtf(paragraphsOfRun(run, kSecretScenesSeed)));
+              rtfOfRun(run, kSecretScenesSeed));
     const auto readBack = readBackWithUnrtf(fileName);
     if (!readBack)
         GTEST_SKIP() << kInstallUnrtf;
@@ -428,7 +447,10 @@ TEST(SaveList, AnEmptyPaneReplacesAnOldFileWithARtfFileWithoutText)
     const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
     writeFile(fileName, "an older list");
     saveRtf(pane.text(), fileName);
-    EXPECT_EQ(contentsOf(fileName).toStdString(), core::toRtf({}));
+    std::string empty;
+    core::RtfWriter writer([&empty](std::string_view bytes) { empty += bytes; }, true);
+    writer.finish();
+    EXPECT_EQ(contentsOf(fileName).toStdString(), empty);
     const auto readBack = readBackWithUnrtf(fileName);
     if (!readBack)
         GTEST_SKIP() << kInstallUnrtf;
@@ -454,7 +476,7 @@ TEST(SaveList, EveryKindOfTargetIsSavedByTheOneRuleForOutputFiles)
 {
     Pane pane;
     generate(pane, pickpockets("2"), 8);
-    const std::string rtf = core::toRtf(paragraphsOfRun(pickpockets("2"), 8));
+    const std::string rtf = rtfOfRun(pickpockets("2"), 8);
     const QByteArray old = "{\\rtf1 the list saved last time}";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
