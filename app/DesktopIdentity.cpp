@@ -52,7 +52,7 @@ QString desktopId()
 QIcon programIcon()
 {
     QIcon icon;
-    for (const int size : {16, 48, 256})
+    for (const int size : {VELLMARCH_ICON_SIZES}) // as app/CMakeLists.txt renders them
         icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(desktopId()), QSize(size, size));
     return icon;
 }

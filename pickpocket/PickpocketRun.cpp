@@ -7,26 +7,9 @@
 
 namespace pickpocket {
 
-std::string_view heading(core::Ward ward)
+std::string heading(core::Ward ward)
 {
-    using core::Ward;
-    switch (ward) {
-    case Ward::North:
-        return "Picking Pockets - North Ward";
-    case Ward::Southern:
-        return "Picking Pockets - Southern Ward";
-    case Ward::Castle:
-        return "Picking Pockets - Castle Ward";
-    case Ward::CityOfTheDead:
-        return "Picking Pockets - City of the Dead";
-    case Ward::Trades:
-        return "Picking Pockets - Trades Ward";
-    case Ward::Dock:
-        return "Picking Pockets - Dock Ward";
-    case Ward::Sea:
-        return "Picking Pockets - Sea Ward";
-    }
-    return {};
+    return "Picking Pockets - " + std::string(core::namesOf(ward).name);
 }
 
 int itemModifier(core::Ward ward)

@@ -12,7 +12,8 @@
 
 namespace pickpocket {
 
-std::string_view heading(core::Ward ward);
+// "Picking Pockets - Dock Ward".
+std::string heading(core::Ward ward);
 
 // Added to the d6 of every list: richer pockets in the North and Sea Wards, poorer in the Docks.
 int itemModifier(core::Ward ward);

@@ -11,21 +11,6 @@ namespace roll {
 
 namespace {
 
-std::string_view colourName(core::Colour colour)
-{
-    switch (colour) {
-    case core::Colour::Default:
-        return "default";
-    case core::Colour::Black:
-        return "black";
-    case core::Colour::Red:
-        return "red";
-    case core::Colour::Blue:
-        return "blue";
-    }
-    return "default";
-}
-
 std::string_view roleName(core::LineRole role)
 {
     switch (role) {
@@ -137,7 +122,7 @@ void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
     rest.assign("\",\"size\":");
     appendNumber(rest, currentSize());
     rest += ",\"colour\":\"";
-    rest += colourName(currentColour());
+    rest += core::namesOf(currentColour()).key;
     rest += "\",\"role\":\"";
     rest += roleName(currentOrigin().role);
     rest += "\",\"secrets\":[";

@@ -13,10 +13,12 @@
 #include "roll/Sink.h"
 #include "roll/Tables.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace streetscene {
@@ -27,6 +29,22 @@ namespace roll {
 
 enum class List { Pockets, Scenes, Tables };
 enum class Format { Text, Markdown, Rtf, Json };
+
+// The words for them on the command line, in the order the program lists them; the JSON
+// format's "kind" is the command's word.
+struct CommandName {
+    List value;
+    std::string_view key;
+};
+inline constexpr std::array<CommandName, 3> kCommandNames = {
+    {{List::Pockets, "pockets"}, {List::Scenes, "scenes"}, {List::Tables, "tables"}}};
+
+struct FormatName {
+    Format value;
+    std::string_view key;
+};
+inline constexpr std::array<FormatName, 4> kFormatNames = {
+    {{Format::Text, "text"}, {Format::Markdown, "markdown"}, {Format::Rtf, "rtf"}, {Format::Json, "json"}}};
 
 struct Options {
     List list = List::Pockets;

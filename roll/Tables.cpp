@@ -16,58 +16,6 @@ namespace roll {
 
 namespace {
 
-constexpr core::Ward kWards[] = {core::Ward::North,        core::Ward::Sea,      core::Ward::Dock,
-                                 core::Ward::Trades,       core::Ward::Southern, core::Ward::Castle,
-                                 core::Ward::CityOfTheDead};
-
-} // namespace
-
-TablesOptions parseTablesArguments(const std::vector<std::string>& arguments)
-{
-    constexpr std::string_view kOneOf = "tables takes one of --export DIR and --check FILE...";
-    TablesOptions options;
-    bool checking = false;
-    bool filesOnly = false; // after "--", every word is a file, whatever it begins with
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& word = arguments[i];
-        if (filesOnly) {
-            options.check.push_back(word);
-        } else if (word == "--export" || word.starts_with("--export=")) {
-            if (options.exportTo || checking)
-                throw UsageError(std::string(kOneOf));
-            std::string folder = word.size() > 8 ? word.substr(9)
-                                 : i + 1 < arguments.size() && !isOptionWord(arguments[i + 1])
-                                     ? arguments[++i]
-                                     : "";
-            if (folder.empty())
-                throw UsageError("option '--export' needs a folder");
-            options.exportTo = std::move(folder);
-        } else if (word == "--force") {
-            options.force = true;
-        } else if (word == "--check") {
-            if (options.exportTo || checking)
-                throw UsageError(std::string(kOneOf));
-            checking = true;
-        } else if (checking && word == "--") {
-            filesOnly = true;
-        } else if (checking && !word.starts_with("--")) {
-            options.check.push_back(word);
-        } else {
-            throw UsageError("unknown option '" + word +
-                             "' for tables (accepted: --export DIR, --force, --check FILE...)");
-        }
-    }
-    if (checking && options.check.empty())
-        throw UsageError("option '--check' needs at least one file");
-    if (!options.exportTo && !checking)
-        throw UsageError("tables needs --export DIR or --check FILE...");
-    if (options.force && !options.exportTo)
-        throw UsageError("option '--force' is for --export only");
-    return options;
-}
-
-namespace {
-
 // "a", "a and b", "a, b and c".
 std::string listed(const std::vector<std::string>& names)
 {
@@ -95,7 +43,8 @@ std::vector<std::string> exportTables(const std::string& folder, bool force)
     };
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<std::string> there;
-    for (const core::Ward ward : kWards) {
+    for (const core::WardNames& names : core::kWardNames) {
+        const core::Ward ward = names.value;
         std::string path = (std::filesystem::path(folder) / streetscene::tableFileName(ward)).string();
         struct stat status {};
         if (::lstat(path.c_str(), &status) == 0)
@@ -136,7 +85,7 @@ int runTables(const TablesOptions& options, Sink& standardOutput, Sink& standard
             // Read as cat reads: a check of <(...) or of a FIFO is a check like any other.
             const auto table = streetscene::readTable(path, core::ReadRule::AnyReadable);
             standardOutput.write(
-                core::printable(path) + ": ward " + std::string(streetscene::wardKey(table->ward())) + ", " +
+                core::printable(path) + ": ward " + std::string(core::namesOf(table->ward()).key) + ", " +
                 std::to_string(table->dayRows()) + " rows by day only, " + std::to_string(table->anyRows()) +
                 " at any hour, " + std::to_string(table->nightRows()) + " by night only\n");
         } catch (const streetscene::TableError& error) {

@@ -14,59 +14,6 @@ using core::Season;
 using core::TimeOfDay;
 using core::Ward;
 
-std::string_view wardPhrase(Ward ward)
-{
-    switch (ward) {
-    case Ward::Dock:
-        return "Dock Ward";
-    case Ward::CityOfTheDead:
-        return "The City of the Dead";
-    case Ward::Castle:
-        return "Castle ward";
-    case Ward::Southern:
-        return "Southern Ward";
-    case Ward::North:
-        return "North Ward";
-    case Ward::Trades:
-        return "Trades Ward";
-    case Ward::Sea:
-        return "Sea Ward";
-    }
-    return {};
-}
-
-std::string_view seasonWord(Season season)
-{
-    switch (season) {
-    case Season::Spring:
-        return "Spring";
-    case Season::Summer:
-        return "Summer";
-    case Season::Autumn:
-        return "Autumn";
-    case Season::Winter:
-        return "Winter";
-    }
-    return {};
-}
-
-std::string_view timeText(TimeOfDay time)
-{
-    switch (time) {
-    case TimeOfDay::Morning:
-        return "Morning (Dawn to 10:00 AM)";
-    case TimeOfDay::Midday:
-        return "Midday (10:00 AM to 4:00 PM)";
-    case TimeOfDay::Evening:
-        return "Evening (4:00 PM to Dusk)";
-    case TimeOfDay::Night:
-        return "Night (Dusk to Midnight)";
-    case TimeOfDay::WitchingHour:
-        return "Witching Hour (Midnight to Dawn)";
-    }
-    return {};
-}
-
 int elementModifier(const core::Settings& settings)
 {
     int modifier = settings.addOneItem ? 1 : 0;
@@ -107,15 +54,15 @@ int elementModifier(const core::Settings& settings)
 void header(core::OutputDocument& document, const core::Settings& settings)
 {
     std::string line = "Street scenes for ";
-    line += wardPhrase(settings.sceneWard);
+    line += core::namesOf(settings.sceneWard).scenePhrase;
     document.setRole(core::LineRole::Heading);
     document.changeSize(+4);
     document.appendLine(line);
 
     line = "Season: ";
-    line += seasonWord(settings.season);
+    line += core::namesOf(settings.season).word;
     line += "\t\tTime: ";
-    line += timeText(settings.timeOfDay);
+    line += core::namesOf(settings.timeOfDay).text;
     document.changeSize(-2);
     document.appendLine(line);
 

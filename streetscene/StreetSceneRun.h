@@ -15,10 +15,6 @@
 
 namespace streetscene {
 
-std::string_view wardPhrase(core::Ward ward);
-std::string_view seasonWord(core::Season season);
-std::string_view timeText(core::TimeOfDay time);
-
 // Added to Random(4) + 1 for the number of elements in a scene.
 int elementModifier(const core::Settings& settings);
 

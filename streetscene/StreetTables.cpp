@@ -40,9 +40,10 @@ void StreetTables::load(const std::vector<std::string>& paths, core::ReadRule ru
         auto table = readTable(path, rule);
         for (const auto& earlier : read)
             if (earlier->ward() == table->ward())
-                throw TableError(path, table->wardLine(), 1,
-                                 "a second table for 'ward: " + std::string(wardKey(table->ward())) +
-                                     "' (the first is " + earlier->file() + ")");
+                throw TableError(
+                    path, table->wardLine(), 1,
+                    "a second table for 'ward: " + std::string(core::namesOf(table->ward()).key) +
+                        "' (the first is " + earlier->file() + ")");
         read.push_back(std::move(table));
     }
     for (auto& table : read)

@@ -2,7 +2,6 @@
 
 #include "app/core/Utf.h"
 #include "streetscene/Rollers.h"
-#include "streetscene/StreetSceneRun.h"
 
 #include <algorithm>
 #include <array>
@@ -16,17 +15,6 @@ namespace streetscene {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, core::Ward>, 7> kWardKeys = {{
-    {"north", core::Ward::North},
-    {"sea", core::Ward::Sea},
-    {"dock", core::Ward::Dock},
-    {"trades", core::Ward::Trades},
-    {"southern", core::Ward::Southern},
-    {"castle", core::Ward::Castle},
-    {"dead", core::Ward::CityOfTheDead},
-}};
-
-constexpr std::string_view kAcceptedWards = "north, sea, dock, trades, southern, castle, dead";
 constexpr std::string_view kAcceptedSteps =
     "{guild}, {thief P% L-H}, {level L-H}, {good}, {dead P%}, {evil}, {secret TEXT}";
 constexpr std::string_view kTooLarge = "larger than 1 MB (1048576 bytes): a table file may hold no more";
@@ -226,18 +214,15 @@ void Parser::wardLine(std::string_view content)
     const std::size_t valueAt =
         value.empty() ? at + colon + 1 : static_cast<std::size_t>(value.data() - m_line.data());
     if (value.empty())
-        fail(valueAt, "no ward after 'ward:' (accepted: " + std::string(kAcceptedWards) + ")");
-    const std::string key = lowered(value);
-    for (const auto& [name, ward] : kWardKeys) {
-        if (name == key) {
-            m_parsed.ward = ward;
-            m_parsed.wardLine = m_lineNumber;
-            m_wardLine = m_lineNumber;
-            return;
-        }
+        fail(valueAt, "no ward after 'ward:' (accepted: " + core::listedKeys(core::kWardNames) + ")");
+    if (const auto ward = core::valueOfKey(core::kWardNames, value)) {
+        m_parsed.ward = *ward;
+        m_parsed.wardLine = m_lineNumber;
+        m_wardLine = m_lineNumber;
+        return;
     }
     fail(valueAt,
-         "unknown ward '" + std::string(value) + "' (accepted: " + std::string(kAcceptedWards) + ")");
+         "unknown ward '" + std::string(value) + "' (accepted: " + core::listedKeys(core::kWardNames) + ")");
 }
 
 void Parser::sectionLine(std::string_view content)
@@ -498,17 +483,9 @@ std::shared_ptr<const LoadedTable> readTable(const std::string& path, core::Read
     return parseTable(text, path);
 }
 
-std::string_view wardKey(core::Ward ward)
-{
-    for (const auto& [name, value] : kWardKeys)
-        if (value == ward)
-            return name;
-    return {};
-}
-
 std::string tableFileName(core::Ward ward)
 {
-    return std::string(wardKey(ward)) + ".txt";
+    return std::string(core::namesOf(ward).key) + ".txt";
 }
 
 namespace {
@@ -585,13 +562,13 @@ void appendRow(std::string& out, const Row& row)
 std::string writeTable(const WardTable& table, core::Ward ward)
 {
     std::string out = "# Street scenes for ";
-    out += wardPhrase(ward);
+    out += core::namesOf(ward).scenePhrase;
     out += ": the program's own table.\n"
            "# Rows under [day] come up by day only, under [any] at any hour, under [night] by\n"
            "# night only. {guild}, {thief P% L-H}, {level L-H}, {good}, {dead P%} and {evil} roll\n"
            "# a detail; {secret TEXT} is left out of the players' copy; {{ and }} are braces.\n"
            "ward: ";
-    out += wardKey(ward);
+    out += core::namesOf(ward).key;
     out += '\n';
     const struct {
         std::string_view title;

@@ -93,9 +93,7 @@ std::shared_ptr<const LoadedTable> parseTable(std::string_view text, const std::
 // refusing one over kMaxTableBytes before reading more, and parses it.
 std::shared_ptr<const LoadedTable> readTable(const std::string& path, core::ReadRule rule);
 
-// The word a table file names its ward by, as vellmarch-roll does: north, sea, dock, trades,
-// southern, castle, dead. The export names each file after it ("dock.txt").
-std::string_view wardKey(core::Ward ward);
+// A table's file as the export names it, after its ward's key ("dock.txt").
 std::string tableFileName(core::Ward ward);
 
 // The table in the file format, under a comment naming the ward.

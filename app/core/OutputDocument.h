@@ -7,6 +7,7 @@
 #include "app/core/Origin.h"
 #include "app/core/Secrets.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,27 @@
 namespace core {
 
 enum class Colour : std::uint8_t { Default, Black, Red, Blue };
+
+// The colours by name and as red, green and blue, in the order of Colour, which is also their
+// place in a saved file's colour table. The default colour has none of its own: a reader shows
+// it in its automatic colour, the pane in the paper's ink.
+struct ColourNames {
+    Colour value;
+    std::string_view key; // as the command line's JSON names it
+    std::uint8_t red, green, blue;
+};
+inline constexpr std::array<ColourNames, 4> kColourNames = {{
+    {Colour::Default, "default", 0, 0, 0},
+    {Colour::Black, "black", 0, 0, 0},
+    {Colour::Red, "red", 255, 0, 0},
+    {Colour::Blue, "blue", 0, 0, 255},
+}};
+static_assert(inEnumOrder(kColourNames));
+
+constexpr const ColourNames& namesOf(Colour colour)
+{
+    return kColourNames[static_cast<std::size_t>(colour)];
+}
 
 inline constexpr std::string_view kTypeface = "Comic Sans MS";
 inline constexpr int kBaseSize = 10;

@@ -12,12 +12,25 @@ namespace core {
 
 namespace {
 
-// Index 0 of the colour table is left empty: \cf0 is the reader's automatic colour.
-constexpr std::string_view kHeader = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1"
-                                     "{\\fonttbl{\\f0\\fscript\\fprq2\\fcharset0 Comic Sans MS;}}"
-                                     "{\\colortbl ;\\red0\\green0\\blue0;\\red255\\green0\\blue0;"
-                                     "\\red0\\green0\\blue255;}\n"
-                                     "\\pard\\plain\\f0\n";
+// The font and the colour table, whose index 0 is left empty: \cf0 is the reader's automatic
+// colour, the default colour's, and each other colour is at its place in Colour.
+const std::string& header()
+{
+    static const std::string text = [] {
+        std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1"
+                          "{\\fonttbl{\\f0\\fscript\\fprq2\\fcharset0 ";
+        out += kTypeface;
+        out += ";}}{\\colortbl ;";
+        for (const ColourNames& colour : kColourNames) {
+            if (colour.value == Colour::Default)
+                continue;
+            out += "\\red" + std::to_string(colour.red) + "\\green" + std::to_string(colour.green) +
+                   "\\blue" + std::to_string(colour.blue) + ";";
+        }
+        return out + "}\n\\pard\\plain\\f0\n";
+    }();
+    return text;
+}
 
 constexpr std::string_view kDataVersion = "{\\*\\vellmarchlist1}\n";
 static_assert(kListDataVersion == 1, "the version group says 1");
@@ -26,17 +39,7 @@ constexpr std::size_t kChunk = 64 * 1024;
 
 int colourIndex(Colour colour)
 {
-    switch (colour) {
-    case Colour::Default:
-        break;
-    case Colour::Black:
-        return 1;
-    case Colour::Red:
-        return 2;
-    case Colour::Blue:
-        return 3;
-    }
-    return 0;
+    return static_cast<int>(colour);
 }
 
 // Bytes written as they are: printable ASCII other than the three RTF reserves.
@@ -57,7 +60,7 @@ bool isPlain(unsigned char c)
 RtfWriter::RtfWriter(Sink sink, bool withData) : m_sink(std::move(sink)), m_withData(withData)
 {
     m_buffer.reserve(kChunk + 4096);
-    m_buffer += kHeader;
+    m_buffer += header();
     if (m_withData)
         m_buffer += kDataVersion;
 }

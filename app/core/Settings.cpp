@@ -2,54 +2,45 @@
 
 #include "app/core/Error.h"
 
+#include <charconv>
+#include <system_error>
+
 namespace core {
 
 namespace {
 
-int hexValue(char c)
+// The whole of digits as one number, or none: std::from_chars alone takes a minus sign before
+// a signed type's digits, and a prefix of digits.
+template <typename Number> std::optional<Number> wholeNumber(std::string_view digits, int base)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    if (digits.empty() || digits.front() == '-' || digits.front() == '+')
+        return std::nullopt;
+    Number value{};
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value, base);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
 }
 
 std::optional<std::int32_t> parseHex(std::string_view digits)
 {
-    if (digits.empty())
+    // At most eight significant digits, leading zeros aside: a 32-bit pattern, taken as signed.
+    const auto value = wholeNumber<std::uint32_t>(digits, 16);
+    if (!value)
         return std::nullopt;
-    std::uint32_t value = 0;
-    int significant = 0;
-    for (char c : digits) {
-        const int v = hexValue(c);
-        if (v < 0)
-            return std::nullopt;
-        if (value == 0 && v == 0)
-            continue; // leading zeros do not count towards the eight digits
-        if (++significant > 8)
-            return std::nullopt;
-        value = (value << 4) | static_cast<std::uint32_t>(v);
-    }
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(*value);
 }
 
 std::optional<std::int32_t> parseDecimal(std::string_view digits, bool negative)
 {
-    if (digits.empty())
+    if (!negative)
+        return wholeNumber<std::int32_t>(digits, 10);
+    // Read as a magnitude, so that -2147483648, which has no positive counterpart, is in range.
+    const auto magnitude = wholeNumber<std::uint32_t>(digits, 10);
+    if (!magnitude || *magnitude > std::uint32_t{2147483648u})
         return std::nullopt;
-    const std::int64_t limit = negative ? std::int64_t{2147483648} : std::int64_t{2147483647};
-    std::int64_t value = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > limit)
-            return std::nullopt;
-    }
-    return static_cast<std::int32_t>(negative ? -value : value);
+    return static_cast<std::int32_t>(-static_cast<std::int64_t>(*magnitude));
 }
 
 } // namespace

@@ -99,20 +99,16 @@ core::Colour colourOf(const QTextCharFormat& format)
         return core::Colour::Default;
     // The pane only ever writes black, red and blue; anything else is taken as the nearest.
     const QColor c = format.foreground().color();
-    struct Choice {
-        core::Colour colour;
-        int r, g, b;
-    };
-    static constexpr Choice choices[] = {
-        {core::Colour::Black, 0, 0, 0}, {core::Colour::Red, 255, 0, 0}, {core::Colour::Blue, 0, 0, 255}};
     core::Colour nearest = core::Colour::Black;
     int best = -1;
-    for (const Choice& choice : choices) {
-        const int dr = c.red() - choice.r, dg = c.green() - choice.g, db = c.blue() - choice.b;
+    for (const core::ColourNames& choice : core::kColourNames) {
+        if (choice.value == core::Colour::Default)
+            continue;
+        const int dr = c.red() - choice.red, dg = c.green() - choice.green, db = c.blue() - choice.blue;
         const int distance = dr * dr + dg * dg + db * db;
         if (best < 0 || distance < best) {
             best = distance;
-            nearest = choice.colour;
+            nearest = choice.value;
         }
     }
     return nearest;

@@ -20,18 +20,11 @@ QTextCharFormat PaneDocument::charFormat(int size, core::Colour colour)
     QTextCharFormat format;
     if (size != core::kBaseSize)
         format.setFontPointSize(size);
-    switch (colour) {
-    case core::Colour::Default:
-        break;
-    case core::Colour::Black:
-        format.setForeground(QColor(0, 0, 0));
-        break;
-    case core::Colour::Red:
+    if (colour == core::Colour::Red) {
         format.setForeground(paperRed());
-        break;
-    case core::Colour::Blue:
-        format.setForeground(QColor(0, 0, 255));
-        break;
+    } else if (colour != core::Colour::Default) {
+        const core::ColourNames& rgb = core::namesOf(colour);
+        format.setForeground(QColor(rgb.red, rgb.green, rgb.blue));
     }
     return format;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace core {
 namespace {
@@ -18,6 +20,32 @@ TEST(Settings, StartWithTheInitialValues)
     EXPECT_EQ(s.pocketListsText, "5");
     EXPECT_EQ(s.streetScenesText, "5");
     EXPECT_FALSE(s.addOneItem);
+}
+
+// Each key finds its value in any case and the value its key again; an unknown word, a key of
+// another table or a key with more to it finds nothing.
+template <typename Rows> void expectKeysBothWays(const Rows& rows, std::string_view foreign)
+{
+    for (const auto& row : rows) {
+        std::string shouted(row.key);
+        for (char& c : shouted)
+            c = static_cast<char>(c - 'a' + 'A');
+        EXPECT_EQ(valueOfKey(rows, row.key), row.value) << row.key;
+        EXPECT_EQ(valueOfKey(rows, shouted), row.value) << shouted;
+        EXPECT_EQ(keyOf(rows, row.value), row.key);
+        EXPECT_EQ(valueOfKey(rows, std::string(row.key) + "s"), std::nullopt) << row.key;
+    }
+    EXPECT_EQ(valueOfKey(rows, foreign), std::nullopt);
+    EXPECT_EQ(valueOfKey(rows, ""), std::nullopt);
+}
+
+TEST(Names, EveryKeyFindsItsValueAndBack)
+{
+    expectKeysBothWays(kWardNames, "winter");
+    expectKeysBothWays(kTimeNames, "dock");
+    expectKeysBothWays(kSeasonNames, "night");
+    EXPECT_EQ(listedKeys(kWardNames), "north, sea, dock, trades, southern, castle, dead");
+    EXPECT_EQ(listedKeys(kSeasonNames, " or "), "winter, spring, summer or autumn");
 }
 
 struct Conversion {
@@ -60,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         Conversion{"5 ", std::nullopt}, Conversion{"", std::nullopt}, Conversion{"   ", std::nullopt},
         Conversion{"five", std::nullopt}, Conversion{"-", std::nullopt}, Conversion{"+", std::nullopt},
         Conversion{"5.0", std::nullopt}, Conversion{"1e3", std::nullopt}, Conversion{"\t5", std::nullopt},
-        Conversion{"+-5", std::nullopt}));
+        Conversion{"+-5", std::nullopt},
+        // one sign at most, and none inside a hexadecimal number
+        Conversion{"--5", std::nullopt}, Conversion{"-+5", std::nullopt}, Conversion{"- 5", std::nullopt},
+        Conversion{"$-1", std::nullopt}, Conversion{"0x+1", std::nullopt}, Conversion{"x-0", std::nullopt}));
 
 TEST(CountConversion, RefusalNamesTheTextAsTyped)
 {

@@ -203,12 +203,78 @@ TEST(Roll, BadWordsAndRefusedCountsSayWhatIsWrong)
     }
     const auto seedMax = rollWith({"pockets", "--seed", "18446744073709551615", "--count", "0"});
     EXPECT_EQ(seedMax.status, 0);
-    EXPECT_EQ(rollWith({"--version"}).out, "vellmarch-roll 1.0.0\n");
+    EXPECT_EQ(rollWith({"--version"}).out, "vellmarch-roll " VELLMARCH_PROJECT_VERSION "\n");
     EXPECT_NE(rollWith({"scenes", "--help"}).out.find("--add-one"), std::string::npos);
     // --help after a value, and a value that begins with a single dash, are what they look like.
     EXPECT_EQ(rollWith({"scenes", "--output", "list.txt", "--help"}).out, usage());
     const auto negative = rollWith({"pockets", "--count", "-5", "--seed", "1"});
     EXPECT_EQ(negative.status, 0) << negative.err;
+}
+
+TEST(Roll, TheHelpWrapsTheSynopsisAndSetsEveryOptionsTextInOneColumn)
+{
+    const std::string help = usage();
+    EXPECT_EQ(help.substr(0, help.find("\n\n") + 1),
+              "Usage:\n"
+              "  vellmarch-roll pockets [--ward W] [--count TEXT] [--seed N] [--format F] [--players]\n"
+              "                         [--output FILE]\n"
+              "  vellmarch-roll scenes  [--ward W] [--time T] [--season S] [--add-one] [--count TEXT]\n"
+              "                         [--seed N] [--format F] [--players] [--output FILE]\n"
+              "                         [--table FILE]...\n"
+              "  vellmarch-roll tables  --export DIR [--force] | --check [--] FILE...\n");
+    for (const char* lines : {
+             "\n  --ward W       north, sea, dock, trades, southern, castle, dead (default north)\n",
+             "\n  --format F     text, markdown, rtf or json (default text); json is one document with\n"
+             "                 the kind, the settings, the seed and every line with its text, size,\n",
+             "\n  --seed N       roll exactly this list again (0 to 18446744073709551615); without it the\n"
+             "                 seed comes from the clock and is printed to standard error\n",
+             "\n  --check FILE...  read each street table file and report its first fault as\n"
+             "                 FILE:LINE:COLUMN: message; put -- before names that begin with -\n",
+             "\n  --help         this text\n  --version      the version\n",
+         })
+        EXPECT_NE(help.find(lines), std::string::npos) << lines;
+    EXPECT_TRUE(help.ends_with("  --version      the version\n"));
+}
+
+TEST(Roll, AnOptionWrittenWithAValueItDoesNotTakeIsRefused)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        // --help and --version are answered only as they are; with a value they are no options.
+        {{"pockets", "--help=me"},
+         "vellmarch-roll: unknown option '--help' (accepted: --ward, --count, --seed, --format, --players, "
+         "--output, --help, --version)\n"},
+        {{"scenes", "--version=2"},
+         "vellmarch-roll: unknown option '--version' (accepted: --ward, --time, --season, --add-one, "
+         "--count, --seed, --format, --players, --output, --table, --help, --version)\n"},
+        {{"pockets", "--export", "dir"},
+         "vellmarch-roll: unknown option '--export' (accepted: --ward, --count, --seed, --format, --players, "
+         "--output, --help, --version)\n"},
+        // The tables command takes '=' only after --export, and quotes the whole word.
+        {{"tables", "--force=yes"},
+         "vellmarch-roll: unknown option '--force=yes' for tables (accepted: --export DIR, --force, --check "
+         "FILE...)\n"},
+        {{"tables", "--check=a.txt"},
+         "vellmarch-roll: unknown option '--check=a.txt' for tables (accepted: --export DIR, --force, "
+         "--check FILE...)\n"},
+        {{"tables", "--ward", "dock"},
+         "vellmarch-roll: unknown option '--ward' for tables (accepted: --export DIR, --force, --check "
+         "FILE...)\n"},
+        {{"tables", "--export="}, "vellmarch-roll: option '--export' needs a folder\n"},
+        {{"pockets", "--seed", "000000000000000000001"},
+         "vellmarch-roll: bad seed '000000000000000000001' (accepted: a whole number from 0 to "
+         "18446744073709551615)\n"},
+        {{"pockets", "--seed", "+1"},
+         "vellmarch-roll: bad seed '+1' (accepted: a whole number from 0 to 18446744073709551615)\n"},
+    };
+    for (const auto& c : cases) {
+        const auto rolled = rollWith(c.arguments);
+        EXPECT_EQ(rolled.status, 2) << c.message;
+        EXPECT_EQ(rolled.err, c.message);
+        EXPECT_EQ(rolled.out, "");
+    }
 }
 
 // A folder of its own for each test, removed with everything in it.
