@@ -5,8 +5,11 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QUrl>
 
 #include <memory>
 
@@ -103,4 +106,46 @@ void PaneEdit::contextMenuEvent(QContextMenuEvent* event)
     m_menuOpen = true;
     menu->exec(keyboard ? viewport()->mapToGlobal(at) : event->globalPos());
     m_menuOpen = false;
+}
+
+QStringList PaneEdit::droppedFiles(const QMimeData* data)
+{
+    // Files from a file manager come as local URLs; a link from a browser, or text with a URL
+    // beside it, is text to drop into the list.
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        files << url.toLocalFile();
+    }
+    return files;
+}
+
+void PaneEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_openFiles && !droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QTextEdit::dragEnterEvent(event);
+}
+
+void PaneEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (m_openFiles && !droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QTextEdit::dragMoveEvent(event);
+}
+
+void PaneEdit::dropEvent(QDropEvent* event)
+{
+    const QStringList files = m_openFiles ? droppedFiles(event->mimeData()) : QStringList();
+    if (files.isEmpty()) {
+        QTextEdit::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    m_openFiles(files);
 }
