@@ -510,7 +510,7 @@ private:
     qsizetype m_clicked = 0;
 };
 
-TEST_F(UnderAWindowManager, ATableOfOnesOwnLoadedByCtrlOAndTheBuiltInOnesChosenAgainFromTheMenu)
+TEST_F(UnderAWindowManager, ATableOfOnesOwnLoadedByCtrlShiftOAndTheBuiltInOnesChosenAgainFromTheMenu)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
@@ -552,9 +552,9 @@ TEST_F(UnderAWindowManager, ATableOfOnesOwnLoadedByCtrlOAndTheBuiltInOnesChosenA
         QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
     });
     answer.start(100);
-    type("ctrl+o");
+    type("ctrl+shift+o");
     EXPECT_TRUE(QTest::qWaitFor([&] { return typed && !QApplication::activeModalWidget(); }, 20000))
-        << "Ctrl+O opened no file dialog, or it did not close";
+        << "Ctrl+Shift+O opened no file dialog, or it did not close";
     answer.stop();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form, 10000));
 
