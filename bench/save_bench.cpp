@@ -5,8 +5,11 @@
 #include "app/pane/GeneratedList.h"
 #include "app/pane/PaneReader.h"
 #include "app/pane/SaveList.h"
+#include "app/core/Error.h"
+#include "app/core/ListData.h"
 #include "app/core/MemoryDocument.h"
 #include "app/core/RtfWriter.h"
+#include "streetscene/StreetSceneRun.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -19,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -183,8 +188,105 @@ void BM_RtfWriter(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(paragraphs.size()));
 }
 
+// A street scene list as long as the pane holds, 5,000,000 characters, with its secrets and
+// origins: what saving with the list's data and opening it again are measured on.
+struct FullList {
+    std::vector<core::Paragraph> paragraphs;
+    std::vector<core::LineData> lines;
+    std::string saved; // the game master's copy
+    std::size_t characters = 0;
+};
+
+const FullList& fullList()
+{
+    static const FullList list = [] {
+        FullList made;
+        core::MemoryDocument memory(5'000'000);
+        core::SeededDice dice(2026);
+        core::Settings settings;
+        settings.sceneWard = core::Ward::Dock;
+        settings.streetScenesText = "1000000";
+        try {
+            streetscene::run(memory, settings, dice);
+        } catch (const core::Error&) {
+            // full: the lines up to the pane's capacity stay
+        }
+        made.characters = memory.characterCount();
+        for (std::size_t i = 0; i < memory.lines().size(); ++i) {
+            made.paragraphs.push_back(core::paragraphOf(memory.lines()[i]));
+            made.lines.push_back({memory.origins()[i], memory.lines()[i].secrets, {}, false});
+        }
+        core::RtfWriter writer([&made](std::string_view bytes) { made.saved += bytes; }, true);
+        for (std::size_t i = 0; i < made.paragraphs.size(); ++i) {
+            for (const core::TextRun& run : made.paragraphs[i].runs)
+                writer.text(run.text, run.size, run.colour);
+            writer.lineData(made.lines[i]);
+            writer.endParagraph(made.paragraphs[i].size, made.paragraphs[i].colour);
+        }
+        writer.finish();
+        return made;
+    }();
+    return list;
+}
+
+// The floor: the same list's plain text written to a file, one line a line, as the command line
+// writes its text format.
+void BM_FullListPlainTextFloor(benchmark::State& state)
+{
+    const FullList& list = fullList();
+    QTemporaryDir folder;
+    const std::string fileName = folder.filePath(QStringLiteral("list.txt")).toStdString();
+    for (auto _ : state) {
+        std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+        for (const core::Paragraph& paragraph : list.paragraphs) {
+            for (const core::TextRun& run : paragraph.runs)
+                out.write(run.text.data(), std::streamsize(run.text.size()));
+            out.put('\n');
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(std::filesystem::file_size(fileName)));
+    state.counters["characters"] = double(list.characters);
+}
+
+// Saving the list to a file as the players' copy (data:0) and as the game master's, its data
+// with it (data:1), through the writer the window and the command line share.
+void BM_FullListSaveWithData(benchmark::State& state)
+{
+    const FullList& list = fullList();
+    QTemporaryDir folder;
+    const std::string fileName = folder.filePath(QStringLiteral("list.rtf")).toStdString();
+    for (auto _ : state) {
+        std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+        core::RtfWriter writer(out, state.range(0) != 0);
+        for (std::size_t i = 0; i < list.paragraphs.size(); ++i) {
+            for (const core::TextRun& run : list.paragraphs[i].runs)
+                writer.text(run.text, run.size, run.colour);
+            writer.lineData(list.lines[i]);
+            writer.endParagraph(list.paragraphs[i].size, list.paragraphs[i].colour);
+        }
+        writer.finish();
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(std::filesystem::file_size(fileName)));
+    state.counters["lines"] = double(list.paragraphs.size());
+}
+
+// Opening it: the saved bytes read back into paragraphs and their data.
+void BM_FullListRead(benchmark::State& state)
+{
+    const FullList& list = fullList();
+    for (auto _ : state) {
+        core::ListFile file = core::readListFile(list.saved, "list.rtf");
+        benchmark::DoNotOptimize(file.paragraphs.data());
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(list.saved.size()));
+    state.counters["lines"] = double(list.paragraphs.size());
+}
+
 } // namespace
 
+BENCHMARK(BM_FullListPlainTextFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullListSaveWithData)->ArgName("data")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullListRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveRtf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveRtfEdited)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveRtfEditedInTheMiddle)->Unit(benchmark::kMillisecond);

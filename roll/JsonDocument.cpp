@@ -137,14 +137,34 @@ void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
                                before + core::codePoints(text.substr(0, std::min(secret.end, text.size())))));
         rest += '}';
     }
-    rest += "]}";
+    rest += ']';
+    if (const auto& table = currentOrigin().table; table && !isPlayersCopy()) {
+        const auto index = std::find(m_tables.begin(), m_tables.end(), table) - m_tables.begin();
+        if (index == std::ssize(m_tables))
+            m_tables.push_back(table);
+        rest += ",\"table\":";
+        appendNumber(rest, index);
+    }
+    rest += '}';
     m_sink.write(rest);
     m_open = false;
 }
 
 void JsonDocument::finish()
 {
-    m_sink.write(m_first ? "]}\n" : "\n]}\n");
+    m_sink.write(m_first ? "]" : "\n]");
+    if (!m_tables.empty()) {
+        m_sink.write(",\"tables\":[");
+        for (std::size_t i = 0; i < m_tables.size(); ++i) {
+            m_sink.write(i == 0 ? "\n{\"name\":" : ",\n{\"name\":");
+            m_sink.write(jsonString(m_tables[i]->name));
+            m_sink.write(",\"text\":");
+            m_sink.write(jsonString(m_tables[i]->text));
+            m_sink.write("}");
+        }
+        m_sink.write("\n]");
+    }
+    m_sink.write("}\n");
 }
 
 } // namespace roll

@@ -12,11 +12,17 @@
 //      {"text": "...", "size": 14, "colour": "default", "role": "heading", "secrets": []},
 //      {"text": "Beggar (Thief level 4)", "size": 10, "colour": "default",
 //       "role": "scene-element", "secrets": [{"begin": 6, "end": 22}]},
-//      ...]}
+//      {"text": "My smuggler", ..., "role": "scene-element", "secrets": [], "table": 0},
+//      ...],
+//    "tables": [{"name": "dock.txt", "text": "ward: dock\n..."}]}
 //
 // A line's size is in points, its colour one of "default", "black", "red", "blue", its role
 // one of "heading", "counts", "pocket-item", "scene-title", "scene-element", "deserted",
 // "blank". Secret spans count characters (Unicode code points) of the text, end excluded.
+// A line drawn from a street table of one's own (--table) says which with "table", an index
+// into "tables", which holds each such table's file name and text as it was read, so that the
+// list can be opened and rolled again without the file; a list rolled from the built-in tables
+// has neither, and the players' copy never has them.
 // Each line is written the moment it is appended, its text streamed as it comes, so a list of
 // any length goes out in constant memory.
 
@@ -24,6 +30,7 @@
 #include "roll/Sink.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -61,6 +68,7 @@ private:
     std::size_t m_written = 0; // code points of the open line's text so far
     std::string m_held;        // the start of a character split between two appends
     std::string m_escaped;
+    std::vector<std::shared_ptr<const core::TableSource>> m_tables; // in the order lines use them
 };
 
 } // namespace roll

@@ -53,7 +53,7 @@ void writeList(const Options& options, const streetscene::StreetTables& tables, 
         document = std::make_unique<MarkdownDocument>(sink);
         break;
     case Format::Rtf: {
-        auto made = std::make_unique<RtfDocument>(sink);
+        auto made = std::make_unique<RtfDocument>(sink, options.players);
         rtf = made.get();
         document = std::move(made);
         break;

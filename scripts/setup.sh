@@ -14,12 +14,12 @@ VELLMARCH_PACKAGES=(
 )
 
 # What the tests need besides: print queues that write PDF files and the tools that read
-# them, two RTF readers of their own, a virtual display with a window manager, and what
+# them, three RTF readers of their own, a virtual display with a window manager, and what
 # checks the install and the package (validators, the manual reader, lintian, fish for its
 # completion).
 VELLMARCH_TEST_PACKAGES=(
     cups-client cups-bsd printer-driver-cups-pdf poppler-utils unrtf jq
-    libreoffice-writer-nogui
+    libreoffice-writer-nogui abiword
     xvfb openbox x11-utils xdotool
     desktop-file-utils appstream groff-base man-db file dpkg-dev lintian fish
 )

@@ -75,4 +75,35 @@ const WardTable& tableOf(const core::Origin& origin)
     return loaded ? loaded->table() : wardTable(origin.ward);
 }
 
+std::vector<std::shared_ptr<const LoadedTable>> attachTables(core::ListFile& list, const std::string& fileName)
+{
+    std::vector<std::shared_ptr<const LoadedTable>> tables;
+    tables.reserve(list.tables.size());
+    for (const core::TableText& table : list.tables) {
+        try {
+            tables.push_back(parseTable(table.text, table.name));
+        } catch (const core::Error& error) {
+            throw core::Error(fileName + ": the street table '" + table.name + "' it holds does not read (" +
+                              error.what() + ")");
+        }
+    }
+    // Checked whole before any line is changed.
+    for (std::size_t i = 0; i < list.lineTables.size() && i < list.lines.size(); ++i) {
+        const int index = list.lineTables[i];
+        if (index < 0)
+            continue;
+        if (static_cast<std::size_t>(index) >= tables.size() || !list.lines[i].origin)
+            throw core::Error(fileName + ": line " + std::to_string(i + 1) + " names a table the file does not hold");
+        const LoadedTable& table = *tables[static_cast<std::size_t>(index)];
+        if (table.ward() != list.lines[i].origin->ward)
+            throw core::Error(fileName + ": line " + std::to_string(i + 1) + " is of the " +
+                              std::string(wardKey(list.lines[i].origin->ward)) + " ward, but its table '" +
+                              table.file() + "' is of the " + std::string(wardKey(table.ward())) + " ward");
+    }
+    for (std::size_t i = 0; i < list.lineTables.size() && i < list.lines.size(); ++i)
+        if (list.lineTables[i] >= 0)
+            list.lines[i].origin->table = tables[static_cast<std::size_t>(list.lineTables[i])];
+    return tables;
+}
+
 } // namespace streetscene

@@ -6,6 +6,7 @@
 #include "app/core/ListReaders.h"
 
 #include "app/core/Error.h"
+#include "app/core/ListKeys.h"
 #include "app/core/Utf.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,7 @@
 #include "app/core/ListData.h"
 
 #include "app/core/Error.h"
+#include "app/core/ListKeys.h"
 #include "app/core/ListReaders.h"
 
 #include <array>

@@ -67,18 +67,6 @@ struct ListFile { // a list read from a file
 // fault throws core::Error "NAME: why".
 ListFile readListFile(std::string_view bytes, const std::string& name);
 
-// The words the file, the command line and its JSON name settings and roles by.
-std::string_view wardKey(Ward ward); // north, sea, dock, trades, southern, castle, dead
-std::string_view timeKey(TimeOfDay time);  // morning, midday, evening, night, witching
-std::string_view seasonKey(Season season); // winter, spring, summer, autumn
-std::string_view runKey(RunKind run);      // pockets, scenes
-std::string_view roleKey(LineRole role);   // heading, counts, item, title, element, deserted, blank
-std::optional<Ward> wardFromKey(std::string_view key);
-std::optional<TimeOfDay> timeFromKey(std::string_view key);
-std::optional<Season> seasonFromKey(std::string_view key);
-std::optional<RunKind> runFromKey(std::string_view key);
-std::optional<LineRole> roleFromKey(std::string_view key);
-
 // Whether spans fit a text of this many bytes: each begins before it ends, after the one before
 // it ends, and on the first byte of a character, as does its end.
 bool spansFit(const std::vector<Span>& spans, std::string_view text);

@@ -7,6 +7,8 @@
 #include "app/core/ListReaders.h"
 
 #include "app/core/Error.h"
+#include "app/core/ListKeys.h"
+#include "app/core/RtfWriter.h"
 #include "app/core/Utf.h"
 
 #include <algorithm>
@@ -161,6 +163,7 @@ private:
     void skipBinary(long count);
 
     void character(char32_t c);
+    void plain(std::string_view ascii); // printable ASCII, no pending surrogate
     void unit(char16_t u);
     void flushSurrogate();
     void endParagraph();
@@ -353,6 +356,17 @@ void Reader::character(char32_t c)
         m_paragraph.runs.push_back(TextRun{{}, size, colour});
     appendUtf8(m_paragraph.runs.back().text, c);
     count(c >= 0x10000 ? 2 : 1);
+}
+
+void Reader::plain(std::string_view ascii)
+{
+    const int size = sizeNow();
+    const Colour colour = colourNow();
+    if (m_paragraph.runs.empty() || m_paragraph.runs.back().size != size ||
+        m_paragraph.runs.back().colour != colour)
+        m_paragraph.runs.push_back(TextRun{{}, size, colour});
+    m_paragraph.runs.back().text += ascii;
+    count(ascii.size());
 }
 
 void Reader::unit(char16_t u)
@@ -715,6 +729,16 @@ ListFile Reader::read()
             controlWord(word);
             continue;
         }
+        if (c >= 0x20 && c < 0x7f && m_fallback == 0 && m_high == 0) {
+            // Most of a list is plain ASCII between its control words: taken a run at a time.
+            std::size_t end = m_at + 1;
+            while (end < m_in.size() && m_in[end] >= 0x20 && m_in[end] < 0x7f && m_in[end] != '\\' &&
+                   m_in[end] != '{' && m_in[end] != '}')
+                ++end;
+            plain(m_in.substr(m_at, end - m_at));
+            m_at = end;
+            continue;
+        }
         ++m_at;
         if (c == '\r' || c == '\n')
             continue;
@@ -742,6 +766,17 @@ ListFile Reader::read()
     if (!m_file.alive) {
         m_file.lines.clear();
         m_file.lineTables.clear();
+    }
+    if (!m_file.alive && !m_in.starts_with(rtfHeader())) {
+        // A word processor formats a line's text and leaves its mark in the paragraph's style
+        // (LibreOffice: 12 points after 10-point text), which shows nowhere but in an empty
+        // line. The mark is taken as the pane takes a line, in its text's last format.
+        for (Paragraph& paragraph : m_file.paragraphs) {
+            if (!paragraph.runs.empty()) {
+                paragraph.size = paragraph.runs.back().size;
+                paragraph.colour = paragraph.runs.back().colour;
+            }
+        }
     }
     return std::move(m_file);
 }

@@ -1,5 +1,6 @@
 #include "app/core/RtfWriter.h"
 
+#include "app/core/ListKeys.h"
 #include "app/core/Utf.h"
 
 #include <algorithm>
@@ -357,6 +358,11 @@ void RtfWriter::drainIfFull()
         return;
     m_sink(m_buffer);
     m_buffer.clear();
+}
+
+std::string_view rtfHeader()
+{
+    return kHeader;
 }
 
 std::string toRtf(const std::vector<Paragraph>& paragraphs)

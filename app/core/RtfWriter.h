@@ -92,6 +92,9 @@ private:
     bool m_finished = false;
 };
 
+// What every file the writer writes begins with, by which a reader knows the program's own.
+std::string_view rtfHeader();
+
 // The whole document at once.
 std::string toRtf(const std::vector<Paragraph>& paragraphs);
 

@@ -69,7 +69,7 @@ void replay(const core::MemoryDocument& list, core::OutputDocument& into, bool c
         const core::Line& line = list.lines()[i];
         into.changeSize(line.size - into.currentSize());
         into.setColour(line.colour);
-        into.setRole(list.origins()[i].role);
+        into.setOrigin(list.origins()[i]);
         if (cut)
             into.appendLine(withoutSecrets(line));
         else
@@ -106,7 +106,7 @@ TEST(PlayersCopy, EveryFormatIsTheListWithExactlyItsSecretsLeftOut)
                 } else if (format == std::string("markdown")) {
                     document = std::make_unique<MarkdownDocument>(sink);
                 } else {
-                    auto made = std::make_unique<RtfDocument>(sink);
+                    auto made = std::make_unique<RtfDocument>(sink, cut);
                     rtf = made.get();
                     document = std::move(made);
                 }
@@ -126,7 +126,8 @@ TEST(PlayersCopy, EveryFormatIsTheListWithExactlyItsSecretsLeftOut)
 
 TEST(PlayersCopy, AListWithoutSecretsIsTheGameMastersCopy)
 {
-    for (const char* format : {"text", "markdown", "rtf", "json"}) {
+    // Not in RTF, whose game master's copy carries the lines' origins as well.
+    for (const char* format : {"text", "markdown", "json"}) {
         const std::vector<std::string> pockets = {"pockets", "--ward",   "sea", "--seed",
                                                   "9",       "--format", format};
         std::vector<std::string> players = pockets;

@@ -1,0 +1,312 @@
+// A list saved by the command line and read back: the same paragraphs, origins, secrets and
+// tables from its RTF and from its JSON, the same bytes written again, nothing of the game
+// master's in the players' copy, and damaged files refused cleanly.
+
+#include "roll/Roll.h"
+
+#include "ListFiles.h"
+#include "SecretScenes.h"
+#include "app/core/Dice.h"
+#include "app/core/Error.h"
+#include "app/core/ListData.h"
+#include "app/core/MemoryDocument.h"
+#include "pickpocket/PickpocketRun.h"
+#include "streetscene/StreetSceneRun.h"
+#include "streetscene/StreetTables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace roll {
+namespace {
+
+// A street table of one's own with a secret, a brace, a backslash and a character beyond ASCII,
+// and a comment line the parser skips but the saved text keeps.
+constexpr std::string_view kDockTable = "# my docks\n"
+                                        "ward: dock\n"
+                                        "[day]\n"
+                                        "My smuggler{secret  (works for {{the}} Harbourmaster)}\n"
+                                        "[any]\n"
+                                        "Porter with a crate marked \\ \xc3\xa9\n"
+                                        "Beggar{thief 50% 1-6}\n"
+                                        "[night]\n"
+                                        "Lamplighter\n";
+
+struct Rolled {
+    std::string bytes;
+    core::MemoryDocument list; // the same list as the generators made it
+};
+
+Rolled roll(const Options& options, const streetscene::StreetTables& tables, std::uint64_t seed)
+{
+    Rolled rolled;
+    StringSink sink;
+    writeList(options, tables, seed, sink);
+    rolled.bytes = sink.text();
+    core::SeededDice dice(seed);
+    if (options.list == List::Pockets)
+        pickpocket::run(rolled.list, options.settings, dice);
+    else
+        streetscene::run(rolled.list, options.settings, dice, tables);
+    return rolled;
+}
+
+streetscene::StreetTables dockTable()
+{
+    streetscene::StreetTables tables;
+    tables.load(streetscene::parseTable(kDockTable, "my docks.txt"));
+    return tables;
+}
+
+// The list read back is the list rolled: paragraph by paragraph, origin by origin.
+void expectTheList(const core::ListFile& file, const core::MemoryDocument& list)
+{
+    ASSERT_TRUE(file.alive);
+    ASSERT_EQ(file.paragraphs.size(), list.lines().size());
+    ASSERT_EQ(file.lines.size(), list.lines().size());
+    ASSERT_EQ(file.lineTables.size(), list.lines().size());
+    for (std::size_t i = 0; i < list.lines().size(); ++i) {
+        SCOPED_TRACE("line " + std::to_string(i + 1));
+        EXPECT_EQ(file.paragraphs[i], core::paragraphOf(list.lines()[i]));
+        core::Origin expected = list.origins()[i];
+        const bool fromTable = expected.table != nullptr;
+        if (fromTable) {
+            ASSERT_GE(file.lineTables[i], 0);
+            const core::TableText& table = file.tables.at(std::size_t(file.lineTables[i]));
+            EXPECT_EQ(table.name, expected.table->name);
+            EXPECT_EQ(table.text, expected.table->text);
+        } else {
+            EXPECT_EQ(file.lineTables[i], -1);
+        }
+        expected.table = nullptr;
+        EXPECT_EQ(file.lines[i].origin, expected);
+        EXPECT_EQ(file.lines[i].secrets, list.lines()[i].secrets);
+        EXPECT_TRUE(file.lines[i].typed.empty());
+        EXPECT_FALSE(file.lines[i].kept);
+    }
+}
+
+TEST(ListFile, EveryRolledListReadsBackAsItWasRolledAndWritesTheSameBytesAgain)
+{
+    const streetscene::StreetTables builtIn;
+    const streetscene::StreetTables own = dockTable();
+    std::mt19937 pick(77);
+    int withSecrets = 0;
+    for (std::uint64_t seed = 1; seed <= 60; ++seed) {
+        Options options;
+        options.list = seed % 2 == 0 ? List::Pockets : List::Scenes;
+        const auto ward = static_cast<core::Ward>(pick() % 7);
+        options.settings.pickpocketWard = options.settings.sceneWard = ward;
+        if (options.list == List::Scenes) {
+            options.settings.timeOfDay = static_cast<core::TimeOfDay>(pick() % 5);
+            options.settings.season = static_cast<core::Season>(pick() % 4);
+            options.settings.addOneItem = pick() % 2 == 0;
+        }
+        options.settings.pocketListsText = options.settings.streetScenesText = std::to_string(1 + seed % 6);
+        const bool ownTable = options.list == List::Scenes && ward == core::Ward::Dock;
+        const streetscene::StreetTables& tables = ownTable ? own : builtIn;
+        SCOPED_TRACE("seed " + std::to_string(seed) + (ownTable ? ", own table" : ""));
+
+        options.format = Format::Rtf;
+        const Rolled rtf = roll(options, tables, seed);
+        const core::ListFile fromRtf = core::readListFile(rtf.bytes, "list.rtf");
+        expectTheList(fromRtf, rtf.list);
+        EXPECT_EQ(rewritten(fromRtf), rtf.bytes);
+        for (const core::LineData& line : fromRtf.lines)
+            withSecrets += line.secrets.empty() ? 0 : 1;
+
+        options.format = Format::Json;
+        const core::ListFile fromJson = core::readListFile(roll(options, tables, seed).bytes, "list.json");
+        expectTheList(fromJson, rtf.list);
+        EXPECT_EQ(fromJson.tables, fromRtf.tables);
+    }
+    EXPECT_GT(withSecrets, 10) << "the lists hold too few secrets to check their spans";
+}
+
+TEST(ListFile, TheTablesAnOpenedListCarriesRollItsLinesAgain)
+{
+    Options options;
+    options.list = List::Scenes;
+    options.format = Format::Rtf;
+    options.settings.sceneWard = core::Ward::Dock;
+    options.settings.timeOfDay = core::TimeOfDay::Night;
+    for (const Format format : {Format::Rtf, Format::Json}) {
+        options.format = format;
+        core::ListFile file = core::readListFile(roll(options, dockTable(), 4).bytes, "list");
+        const auto tables = streetscene::attachTables(file, "list");
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(tables[0]->file(), "my docks.txt");
+        EXPECT_EQ(tables[0]->ward(), core::Ward::Dock);
+        int fromTable = 0;
+        for (const core::LineData& line : file.lines) {
+            ASSERT_TRUE(line.origin);
+            if (line.origin->role != core::LineRole::SceneElement)
+                continue;
+            ++fromTable;
+            EXPECT_EQ(&streetscene::tableOf(*line.origin), &tables[0]->table());
+            EXPECT_EQ(streetscene::tableOf(*line.origin).at(1).first, "My smuggler");
+        }
+        EXPECT_GT(fromTable, 0);
+    }
+}
+
+TEST(ListFile, ATableThatDoesNotReadOrIsOfAnotherWardIsRefusedNamingTheFileAndTheTable)
+{
+    Options options;
+    options.list = List::Scenes;
+    options.format = Format::Rtf;
+    options.settings.sceneWard = core::Ward::Dock;
+    const core::ListFile good = core::readListFile(roll(options, dockTable(), 4).bytes, "list.rtf");
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"ward: dock\n[any]\nBeggar{thief}\n", "list.rtf: the street table 'my docks.txt' it holds does not read "
+                                                "(my docks.txt:3:"},
+        {"ward: sea\n[any]\nSailor\n", "list.rtf: line 1 is of the dock ward, but its table 'my docks.txt' is of "
+                                       "the sea ward"},
+    };
+    for (const Case& c : cases) {
+        core::ListFile file = good;
+        file.tables[0].text = c.text;
+        try {
+            streetscene::attachTables(file, "list.rtf");
+            ADD_FAILURE() << "accepted " << c.text;
+        } catch (const core::Error& error) {
+            EXPECT_EQ(std::string(error.what()).rfind(c.message, 0), 0u) << error.what();
+        }
+        for (const core::LineData& line : file.lines)
+            EXPECT_EQ(line.origin->table, nullptr) << "a line was given a table before the check";
+    }
+}
+
+// What the players must never see, in every list they might get: each secret of lists known to
+// hold them, the table's own secret text among them.
+TEST(ListFile, ThePlayersCopyCarriesNoOriginNoSpanNoTableAndNoSecret)
+{
+    struct Fixture {
+        Options options;
+        streetscene::StreetTables tables;
+        std::uint64_t seed;
+    };
+    std::vector<Fixture> fixtures;
+    Options scenes;
+    scenes.list = List::Scenes;
+    scenes.settings = secretScenes("150");
+    fixtures.push_back({scenes, {}, kSecretScenesSeed});
+    scenes.settings.sceneWard = core::Ward::CityOfTheDead;
+    scenes.settings.timeOfDay = core::TimeOfDay::Evening;
+    scenes.settings.streetScenesText = "300";
+    fixtures.push_back({scenes, {}, 5});
+    scenes.settings.sceneWard = core::Ward::Dock;
+    scenes.settings.timeOfDay = core::TimeOfDay::Morning;
+    fixtures.push_back({scenes, dockTable(), 8});
+
+    for (Fixture& fixture : fixtures) {
+        SCOPED_TRACE(std::to_string(fixture.seed));
+        std::vector<std::string> secrets;
+        const Rolled master = roll(fixture.options, fixture.tables, fixture.seed);
+        for (const core::Line& line : master.list.lines())
+            for (const core::Span& span : line.secrets)
+                secrets.push_back(line.text.substr(span.begin, span.end - span.begin));
+        ASSERT_GT(secrets.size(), 5u);
+        fixture.options.players = true;
+        for (const Format format : {Format::Rtf, Format::Json}) {
+            fixture.options.format = format;
+            const std::string players = roll(fixture.options, fixture.tables, fixture.seed).bytes;
+            for (const std::string& secret : secrets)
+                EXPECT_EQ(players.find(secret), std::string::npos) << secret;
+            for (const char* data : {"vellmarchlist", "\\vm", "works for", "\"tables\"", "\"table\"", "ward: dock"})
+                EXPECT_EQ(players.find(data), std::string::npos) << data;
+            const core::ListFile file = core::readListFile(players, "players");
+            EXPECT_FALSE(file.alive);
+            EXPECT_TRUE(file.lines.empty());
+            EXPECT_TRUE(file.tables.empty());
+            EXPECT_EQ(file.paragraphs.size(), master.list.lines().size());
+        }
+    }
+}
+
+// Saved files mangled as a disk, a transfer or a careless editor might: every mutant is read or
+// refused with an Error, never a crash or a hang, and what is read holds together.
+TEST(ListFile, DamagedFilesAreReadOrRefusedButNeverBreakTheReader)
+{
+    std::vector<std::string> saved;
+    Options options;
+    options.list = List::Scenes;
+    options.settings = secretScenes("4");
+    options.settings.sceneWard = core::Ward::Dock;
+    for (const Format format : {Format::Rtf, Format::Json}) {
+        options.format = format;
+        saved.push_back(roll(options, dockTable(), 8).bytes);
+    }
+    options.list = List::Pockets;
+    options.format = Format::Rtf;
+    options.settings.pocketListsText = "3";
+    saved.push_back(roll(options, {}, 2).bytes);
+
+    std::mt19937 random(2026);
+    const auto below = [&](std::size_t n) { return n == 0 ? 0 : std::size_t(random() % n); };
+    int refused = 0, read = 0;
+    for (int i = 0; i < 4000; ++i) {
+        std::string bytes = saved[std::size_t(i) % saved.size()];
+        for (int change = 0, changes = 1 + int(below(3)); change < changes; ++change) {
+            const std::size_t at = below(bytes.size());
+            const std::size_t length = 1 + below(40);
+            switch (below(6)) {
+            case 0:
+                bytes[at] = static_cast<char>(bytes[at] ^ (1 << below(8)));
+                break;
+            case 1:
+                bytes.resize(at);
+                break;
+            case 2:
+                bytes.insert(at, bytes.substr(below(bytes.size()), length));
+                break;
+            case 3:
+                bytes.erase(at, length);
+                break;
+            case 4:
+                bytes.insert(at, 1, "{}\\'0-9 \n\""[below(10)]);
+                break;
+            default:
+                bytes[at] = static_cast<char>(random());
+                break;
+            }
+            if (bytes.empty())
+                break;
+        }
+        try {
+            core::ListFile file = core::readListFile(bytes, "mutant");
+            ++read;
+            if (file.alive) {
+                ASSERT_EQ(file.lines.size(), file.paragraphs.size());
+                ASSERT_EQ(file.lineTables.size(), file.paragraphs.size());
+                for (std::size_t p = 0; p < file.paragraphs.size(); ++p) {
+                    std::string text;
+                    for (const core::TextRun& run : file.paragraphs[p].runs)
+                        text += run.text;
+                    ASSERT_TRUE(core::spansFit(file.lines[p].secrets, text));
+                    ASSERT_LT(file.lineTables[p], int(file.tables.size()));
+                }
+                try {
+                    streetscene::attachTables(file, "mutant");
+                } catch (const core::Error&) {
+                }
+            }
+        } catch (const core::Error& error) {
+            ++refused;
+            EXPECT_EQ(std::string(error.what()).rfind("mutant: ", 0), 0u) << error.what();
+        }
+    }
+    EXPECT_GT(refused, 500);
+    EXPECT_GT(read, 100);
+}
+
+} // namespace
+} // namespace roll
