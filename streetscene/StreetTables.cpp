@@ -97,8 +97,8 @@ std::vector<std::shared_ptr<const LoadedTable>> attachTables(core::ListFile& lis
         const LoadedTable& table = *tables[static_cast<std::size_t>(index)];
         if (table.ward() != list.lines[i].origin->ward)
             throw core::Error(fileName + ": line " + std::to_string(i + 1) + " is of the " +
-                              std::string(wardKey(list.lines[i].origin->ward)) + " ward, but its table '" +
-                              table.file() + "' is of the " + std::string(wardKey(table.ward())) + " ward");
+                              std::string(core::keyOf(core::kWardNames, list.lines[i].origin->ward)) + " ward, but its table '" +
+                              table.file() + "' is of the " + std::string(core::keyOf(core::kWardNames, table.ward())) + " ward");
     }
     for (std::size_t i = 0; i < list.lineTables.size() && i < list.lines.size(); ++i)
         if (list.lineTables[i] >= 0)

@@ -362,7 +362,7 @@ void RtfWriter::drainIfFull()
 
 std::string_view rtfHeader()
 {
-    return kHeader;
+    return header();
 }
 
 std::string toRtf(const std::vector<Paragraph>& paragraphs)
