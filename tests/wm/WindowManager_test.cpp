@@ -9,9 +9,12 @@
 #include "app/Unit4.h"
 #include "app/Unit5.h"
 #include "app/PaneEdit.h"
+#include "app/pane/ListHistory.h"
 #include "app/pane/PaneReader.h"
 #include "app/pane/PaneSecrets.h"
 #include "app/pane/PlayersCopy.h"
+#include "app/pane/SaveList.h"
+#include "app/core/ListData.h"
 #include "app/core/Dice.h"
 #include "app/core/RtfWriter.h"
 #include "streetscene/StreetTables.h"
@@ -300,7 +303,10 @@ TEST_F(UnderAWindowManager, TheLastLineOrSceneRolledAgainByKeysAndUndone)
         }
         const std::vector<core::Paragraph> rolled = paragraphsOf(*pane->document());
         const QByteArray savedRolled = saveByKeys(folder.filePath(QStringLiteral("rolled.rtf")));
-        EXPECT_EQ(savedRolled.toStdString(), core::toRtf(rolled));
+        // The file reads back as the pane's paragraphs, with the data of a living list.
+        const core::ListFile read = core::readListFile(savedRolled.toStdString(), "rolled.rtf");
+        EXPECT_EQ(read.paragraphs, rolled);
+        EXPECT_TRUE(read.alive);
 
         // What changed: the last item line, or the lines of the last scene below its title.
         std::size_t title = before.size();
@@ -755,12 +761,30 @@ TEST_F(UnderAWindowManager, ANameTypedQuicklyAndOneEnterInAFileDialogAndTheWindo
         table.write("ward: dock\n[any]\nMy sailor\n");
     }
     form->OpenDialog1()->setDirectory(folder.path());
-    saveTyped("ctrl+o", QStringLiteral("dock.txt"), nullptr);
+    saveTyped("ctrl+shift+o", QStringLiteral("dock.txt"), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->streetTables().anyLoaded(); }, 5000));
     QTest::qWait(500);
     EXPECT_EQ(visiblePopup(), nullptr) << "a list of completions is left over the main window";
-    saveTyped("ctrl+o", QStringLiteral("dock.txt"), &selected);
+    saveTyped("ctrl+shift+o", QStringLiteral("dock.txt"), &selected);
     EXPECT_EQ(selected.toStdString(), "dock.txt");
+
+    // A saved list opened again by Ctrl+O, its name typed and one Enter: the newest list,
+    // shown as it was saved, and the window's keys work after.
+    const std::size_t lists = form->history().size();
+    form->OpenDialog2()->setDirectory(folder.path());
+    saveTyped("ctrl+o", QStringLiteral("tonight.rtf"), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->history().size() == lists + 1; }, 5000))
+        << "no list opened";
+    EXPECT_EQ(form->history().name(form->history().shownIndex()).toStdString(), "tonight.rtf");
+    saveRtf(*pane->document(), folder.filePath("opened.rtf"));
+    const auto bytes = [&](const char* name) {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytes("opened.rtf"), bytes("tonight.rtf")) << "not the list as it was saved";
+    QTest::qWait(500);
+    EXPECT_EQ(visiblePopup(), nullptr) << "a list of completions is left over the main window";
+    EXPECT_TRUE(typeUntil("ctrl+2", [&] { return pane->toPlainText().startsWith("Street scenes"); }));
 }
 
 } // namespace
