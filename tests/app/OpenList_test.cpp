@@ -449,3 +449,27 @@ TEST_F(OpenListWindow, LibreOfficeReadsTheSaveWithItsDataAsTheVisibleText)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OpenListWindow, ANoteTypedOnALineStaysThroughRollingAgainAfterTheListWasKeptCompactly)
+{
+    form->history().setMemoryBounds(1, 0); // every list not shown compact at once
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    const int line = firstLineOf(*pane->document(), core::LineRole::PocketItem);
+    {
+        const PublicInput input(*pane->document());
+        QTextCursor at(pane->document()->findBlockByNumber(line));
+        at.movePosition(QTextCursor::EndOfBlock);
+        at.insertText(QStringLiteral(" (for Mirela)"));
+    }
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    ASSERT_TRUE(form->history().isCompact(0));
+    form->history().showPrevious();
+    core::SeededDice dice(3);
+    ASSERT_TRUE(rollLineAgain(*pane, pane->document()->findBlockByNumber(line), dice));
+    EXPECT_TRUE(pane->document()->findBlockByNumber(line).text().endsWith(u" (for Mirela)"))
+        << pane->document()->findBlockByNumber(line).text().toStdString();
+}
+
+} // namespace
