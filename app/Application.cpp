@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTimer>
 
 namespace {
 
@@ -145,9 +146,11 @@ core::Settings Application::settings() const
     return m_config ? m_config->settings() : core::Settings{};
 }
 
-int Application::run()
+int Application::run(const QStringList& files)
 {
     m_form1->show();
+    if (!files.isEmpty()) // after the window has shown, so that an error box has it to stand over
+        QTimer::singleShot(0, m_form1.get(), [form = m_form1.get(), files] { form->openFiles(files); });
     return QApplication::exec();
 }
 

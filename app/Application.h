@@ -9,6 +9,7 @@
 #include "app/core/Settings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <string_view>
@@ -30,7 +31,8 @@ public:
     static Application& instance();
 
     void createForms();
-    int run();
+    // Shows the main window and runs the loop; the files are opened as lists once it shows.
+    int run(const QStringList& files = {});
 
     const QString& title() const { return m_title; }
     const QString& helpFile() const { return m_helpFile; }

@@ -7,6 +7,8 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QAbstractTextDocumentLayout>
@@ -14,6 +16,7 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QUrl>
 
 #include <memory>
 #include <vector>
@@ -149,4 +152,46 @@ void PaneEdit::paintEvent(QPaintEvent* event)
     constexpr int kStroke = 3; // within the page's margin, left of the text
     for (const QRect& row : rows)
         painter.fillRect(QRect(row.left(), row.top(), kStroke, row.height()), keptStrokeColour());
+}
+
+QStringList PaneEdit::droppedFiles(const QMimeData* data)
+{
+    // Files from a file manager come as local URLs; a link from a browser, or text with a URL
+    // beside it, is text to drop into the list.
+    QStringList files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        files << url.toLocalFile();
+    }
+    return files;
+}
+
+void PaneEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_openFiles && !droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QTextEdit::dragEnterEvent(event);
+}
+
+void PaneEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (m_openFiles && !droppedFiles(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+    else
+        QTextEdit::dragMoveEvent(event);
+}
+
+void PaneEdit::dropEvent(QDropEvent* event)
+{
+    const QStringList files = m_openFiles ? droppedFiles(event->mimeData()) : QStringList();
+    if (files.isEmpty()) {
+        QTextEdit::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    m_openFiles(files);
 }

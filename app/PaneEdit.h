@@ -6,6 +6,7 @@
 // KeepLines.h) with a band and a stroke painted under the text, never part of the document.
 
 #include <QTextCursor>
+#include <QStringList>
 #include <QTextEdit>
 
 #include <functional>
@@ -29,6 +30,12 @@ public:
         m_forward = std::move(forward);
     }
 
+    // What dropping files on the pane does: they are opened, not written into the list as
+    // their names. A drop of text stays a drop of text.
+    void setFileDrop(std::function<void(const QStringList& files)> open) { m_openFiles = std::move(open); }
+    // The local files a drop carries, or none when it is no drop of files only.
+    static QStringList droppedFiles(const QMimeData* data);
+
     // The menu as it would open at `at`, for tests and for the event below.
     QMenu* createMenu(const QTextCursor& at);
 
@@ -46,11 +53,15 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     MenuExtension m_extension;
     std::function<void()> m_back;
     std::function<void()> m_forward;
+    std::function<void(const QStringList&)> m_openFiles;
     QTextCursor m_menuTarget;
     bool m_menuOpen = false;
 };

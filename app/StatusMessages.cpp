@@ -112,3 +112,13 @@ QString builtInTablesAgain()
 {
     return QStringLiteral("Street scenes use the built-in tables again.");
 }
+
+QString oldestListDropped(const QString& name)
+{
+    return QStringLiteral("The oldest list of the session, %1, is no longer kept.").arg(name);
+}
+
+QString listsOpened(int opened)
+{
+    return QStringLiteral("%1 lists opened.").arg(opened);
+}

@@ -37,3 +37,9 @@ QString tablesLoaded(const std::vector<QString>& files, const streetscene::Stree
 
 // Use Built-in Tables.
 QString builtInTablesAgain();
+
+// The lists of the session are bounded: the oldest goes for a new one, and says which.
+QString oldestListDropped(const QString& name);
+
+// Opening lists, when more than one came in.
+QString listsOpened(int opened);

@@ -7,6 +7,7 @@
 #include "app/ModalDialogs.h"
 #include "app/pane/KeepLines.h"
 #include "app/pane/ListHistory.h"
+#include "app/pane/OpenList.h"
 #include "app/pane/PlayersCopy.h"
 #include "app/PrintList.h"
 #include "app/pane/RollAgain.h"
@@ -22,6 +23,7 @@
 #include "streetscene/StreetTables.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -32,6 +34,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QWindow>
 
 #include <algorithm>
@@ -111,6 +114,20 @@ QFileDialog* TForm1::OpenDialog1()
     return m_openDialog;
 }
 
+QFileDialog* TForm1::OpenDialog2()
+{
+    if (!m_openListDialog) {
+        m_openListDialog = new QFileDialog(this, QStringLiteral("Open List"));
+        m_openListDialog->setObjectName(QStringLiteral("OpenDialog2"));
+        m_openListDialog->setAcceptMode(QFileDialog::AcceptOpen);
+        m_openListDialog->setFileMode(QFileDialog::ExistingFiles);
+        m_openListDialog->setNameFilters({QStringLiteral("Lists (*.rtf *.json)"), QStringLiteral("All Files (*)")});
+        keepPlace(*m_openListDialog);
+        keepCompletionsInTheDialog(*m_openListDialog);
+    }
+    return m_openListDialog;
+}
+
 void TForm1::addCommands()
 {
     // A shortcut does exactly what its button does; the button's tooltip names it.
@@ -153,8 +170,10 @@ void TForm1::addCommands()
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TForm1::PrintPlayersCopy);
     m_savePlayers = addCommand(QStringLiteral("Save Players' Copy..."), "actSavePlayers",
                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SavePlayersCopy);
+    m_openList = addCommand(QStringLiteral("Open List..."), "actOpenList", QKeySequence(Qt::CTRL | Qt::Key_O),
+                            &TForm1::OpenList);
     m_loadTables = addCommand(QStringLiteral("Load Street Tables..."), "actLoadTables",
-                              QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::LoadStreetTables);
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &TForm1::LoadStreetTables);
     m_builtInTables = new QAction(QStringLiteral("Use Built-in Tables"), this);
     m_builtInTables->setObjectName(QStringLiteral("actBuiltInTables"));
     m_builtInTables->setEnabled(false); // until a table is loaded
@@ -175,7 +194,10 @@ void TForm1::addCommands()
         m_nextList->setEnabled(m_history->hasNext());
     };
     connect(m_history.get(), &ListHistory::changed, this, updateLists);
+    connect(m_history.get(), &ListHistory::oldestDropped, this,
+            [this](const QString& name) { say(oldestListDropped(name)); });
     updateLists();
+    ui->RichEdit1->setFileDrop([this](const QStringList& files) { openFiles(files); });
     ui->RichEdit1->setMouseNavigation([this] { m_previousList->trigger(); },
                                       [this] { m_nextList->trigger(); });
 
@@ -249,7 +271,21 @@ void TForm1::addListEntries(QMenu& menu)
         sub->addActions(entries);
         menu.insertMenu(qtFirst, sub);
     };
-    submenu(QStringLiteral("Lists"), {m_previousList, m_nextList});
+    // The lists of the session by name, newest first, the one shown checked: one click shows it.
+    QList<QAction*> lists{m_openList, m_previousList, m_nextList};
+    auto* separator = new QAction(&menu);
+    separator->setSeparator(true);
+    lists << separator;
+    auto* shown = new QActionGroup(&menu);
+    for (std::size_t i = m_history->size(); i-- > 0;) {
+        auto* entry = new QAction(m_history->name(i), shown);
+        entry->setObjectName(QStringLiteral("actShowList%1").arg(i));
+        entry->setCheckable(true);
+        entry->setChecked(i == m_history->shownIndex());
+        connect(entry, &QAction::triggered, this, [this, i] { m_history->showList(i); });
+        lists << entry;
+    }
+    submenu(QStringLiteral("Lists"), lists);
     submenu(QStringLiteral("Players' Copy"), {m_copyForPlayers, m_printPlayers, m_savePlayers});
     submenu(QStringLiteral("Street Tables"), {m_loadTables, m_builtInTables});
     menu.insertSeparator(qtFirst);
@@ -334,6 +370,29 @@ void TForm1::saveThroughDialog(const QString& offered, QString& chosen, Copy cop
         return;
     chosen = dialog->selectedFiles().constFirst();
     guarded([&] { saveRtf(*ui->RichEdit1->document(), completedRtfName(chosen), copy); });
+}
+
+void TForm1::OpenList()
+{
+    QFileDialog* dialog = OpenDialog2();
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return;
+    openFiles(dialog->selectedFiles());
+}
+
+void TForm1::openFiles(const QStringList& files)
+{
+    int opened = 0;
+    for (const QString& file : files) {
+        // Each file on its own: one refused says why, and the others still come in.
+        guarded([&] {
+            std::unique_ptr<QTextDocument> list = openList(file, ui->RichEdit1->document()->defaultFont());
+            m_history->add(list.release(), file);
+            ++opened;
+        });
+    }
+    if (opened > 1)
+        say(listsOpened(opened));
 }
 
 void TForm1::LoadStreetTables()
@@ -446,7 +505,9 @@ void TForm1::Button10Click()
 
 void TForm1::Button5Click()
 {
-    saveThroughDialog(m_lastSaveName, m_lastSaveName, Copy::GameMaster);
+    // A list opened from a file is offered under that file's name.
+    const QString& opened = m_history->fileOf(m_history->shownIndex());
+    saveThroughDialog(opened.isEmpty() ? m_lastSaveName : saveNameFor(opened), m_lastSaveName, Copy::GameMaster);
 }
 
 void TForm1::Button6Click()

@@ -84,7 +84,15 @@ public:
     QAction* printPlayersAction() const { return m_printPlayers; }
     QAction* savePlayersAction() const { return m_savePlayers; }
 
-    // Street tables of the game master's own for this session: Load Street Tables... (Ctrl+O)
+    // Open List... (Ctrl+O, in the Lists submenu): saved lists back as lists of the session, at
+    // the newest end, alive (see app/pane/OpenList.h). The files given to the program and the
+    // files dropped on the pane come in the same way, in order; a file refused says why in the
+    // error box and the others still come in.
+    void OpenList();
+    void openFiles(const QStringList& files);
+    QAction* openListAction() const { return m_openList; }
+
+    // Street tables of the game master's own for this session: Load Street Tables... (Ctrl+Shift+O)
     // reads one or more table files, each in place of its ward's built-in table, and Use
     // Built-in Tables goes back to the program's own. Nothing of it is kept after the program
     // ends; a fault in any file is reported and then nothing is loaded.
@@ -99,6 +107,7 @@ public:
     QPrintDialog* PrintDialog1();
     QFileDialog* SaveDialog1();
     QFileDialog* OpenDialog1();
+    QFileDialog* OpenDialog2(); // Open List...
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -134,6 +143,8 @@ private:
     QPrintDialog* m_printDialog = nullptr;
     QFileDialog* m_saveDialog = nullptr;
     QFileDialog* m_openDialog = nullptr;
+    QFileDialog* m_openListDialog = nullptr;
+    QAction* m_openList = nullptr;
     std::unique_ptr<streetscene::StreetTables> m_tables;
     QAction* m_previousList = nullptr;
     QAction* m_nextList = nullptr;

@@ -1,13 +1,37 @@
-// Start-up: the application object with its title and help file, the five windows, the loop.
+// Start-up: the arguments first (--help and --version answer without a window), then the
+// application object with its title and help file, the five windows, the loop, and the lists
+// named on the command line once the window shows.
 
 #include "app/Application.h"
+#include "app/CommandLine.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 int main(int argc, char* argv[])
 {
+    const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::fputs(commandLineHelp().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::fputs(commandLineVersion().c_str(), stdout);
+        return 0;
+    case CommandLine::Action::UsageError:
+        std::fprintf(stderr, "vellmarch: %s\n%s", line.error.c_str(), commandLineHelp().c_str());
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
     QApplication qt(argc, argv);
     Application application;
     application.createForms();
-    return application.run();
+    QStringList files;
+    for (const std::string& file : line.files)
+        files << QString::fromLocal8Bit(file.c_str());
+    return application.run(files);
 }

@@ -2,7 +2,16 @@
 // with setPlainText, side by side in one process.
 
 #include "BenchPane.h"
+#include "app/pane/OpenList.h"
+#include "app/pane/SaveList.h"
+#include "app/core/ListData.h"
 #include "app/core/MemoryDocument.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -41,8 +50,53 @@ void plainTextFloor(benchmark::State& state, const Generator& generate)
     state.counters["lines"] = static_cast<double>(memory.lines().size());
 }
 
+// As long as the pane holds: some 5,000,000 characters of street scenes.
+Generator fullPaneList()
+{
+    return [](core::OutputDocument& doc, core::Dice& dice) {
+        core::Settings settings;
+        settings.streetScenesText = "42000";
+        streetscene::run(doc, settings, dice);
+    };
+}
+
+// Opening a saved list: the file's bytes, already read, to the list shown in the pane.
+void openSaved(benchmark::State& state, const Generator& generate)
+{
+    std::string bytes;
+    {
+        Pane rolled;
+        rolled.fill(generate);
+        QTemporaryDir folder;
+        const QString name = folder.filePath(QStringLiteral("list.rtf"));
+        saveRtf(*rolled.edit.document(), name);
+        QFile file(name);
+        file.open(QIODevice::ReadOnly);
+        bytes = file.readAll().toStdString();
+    }
+    Pane pane;
+    std::unique_ptr<QTextDocument> shown;
+    std::size_t characters = 0;
+    for (auto _ : state) {
+        std::unique_ptr<QTextDocument> document =
+            listDocument(core::readListFile(bytes, "list.rtf"), "list.rtf", pane.edit.document()->defaultFont());
+        pane.edit.setDocument(document.get());
+        shown = std::move(document);
+        QApplication::processEvents();
+        characters = std::size_t(pane.edit.document()->characterCount());
+    }
+    state.counters["characters"] = static_cast<double>(characters);
+    state.counters["file bytes"] = static_cast<double>(bytes.size());
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(paneFill, BM_PaneFill_FullPane, fullPaneList())
+    ->Name("BM_PaneFill/fullpane")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(openSaved, BM_OpenList_FullPane, fullPaneList())
+    ->Name("BM_OpenList/fullpane")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(paneFill, BM_PaneFill_Pickpocket, longPickpocketList())
     ->Name("BM_PaneFill/pickpocket")
     ->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <limits>
 
 CompactList::CompactList(const QTextDocument& document) : m_defaultFont(document.defaultFont())
@@ -21,18 +22,10 @@ CompactList::CompactList(const QTextDocument& document) : m_defaultFont(document
         Block kept{0, 0, formatOf(reader, known, block.charFormatIndex()), isKept(block)};
         if (const std::optional<core::Origin> origin = ::originOf(block))
             kept.origin = originOf(*origin);
+        // Qt leaves neighbouring pieces of one format apart now and then: one run says it.
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            const QString text = fragment.text();
-            const std::uint16_t format = formatOf(reader, known, fragment.charFormatIndex());
-            m_text += text;
-            // Qt leaves neighbouring pieces of one format apart now and then: one run says it.
-            if (kept.runs > 0 && m_runs.back().format == format) {
-                m_runs.back().length += std::uint32_t(text.size());
-            } else {
-                m_runs.push_back(Run{std::uint32_t(text.size()), format});
-                ++kept.runs;
-            }
+            addRun(fragment.text(), formatOf(reader, known, fragment.charFormatIndex()), kept);
         }
         m_blocks.push_back(kept);
     }
@@ -45,18 +38,81 @@ std::uint16_t CompactList::formatOf(BlockReader& reader, std::vector<int>& known
     const auto slot = std::size_t(index + 1); // a block without a format of its own says -1
     if (slot >= known.size())
         known.resize(slot + 1, -1);
-    if (known[slot] < 0) {
-        const Format format = reader.format(index);
-        std::size_t at = 0;
-        while (at < m_formats.size() &&
-               (m_formats[at].size != format.size || m_formats[at].colour != format.colour ||
-                m_formats[at].secret != format.secret))
-            ++at;
-        if (at == m_formats.size())
-            m_formats.push_back(format);
-        known[slot] = int(at);
-    }
+    if (known[slot] < 0)
+        known[slot] = formatOf(reader.format(index));
     return std::uint16_t(known[slot]);
+}
+
+std::uint16_t CompactList::formatOf(const Format& format)
+{
+    std::size_t at = 0;
+    while (at < m_formats.size() &&
+           (m_formats[at].size != format.size || m_formats[at].colour != format.colour ||
+            m_formats[at].secret != format.secret || m_formats[at].typed != format.typed))
+        ++at;
+    if (at == m_formats.size())
+        m_formats.push_back(format);
+    return std::uint16_t(at);
+}
+
+void CompactList::addRun(QStringView text, std::uint16_t format, Block& block)
+{
+    if (text.isEmpty())
+        return;
+    m_text += text;
+    if (block.runs > 0 && m_runs.back().format == format) {
+        m_runs.back().length += std::uint32_t(text.size());
+    } else {
+        m_runs.push_back(Run{std::uint32_t(text.size()), format});
+        ++block.runs;
+    }
+}
+
+CompactList::CompactList(const std::vector<core::Paragraph>& paragraphs, const std::vector<core::LineData>& lines,
+                         const QFont& defaultFont)
+    : m_defaultFont(defaultFont)
+{
+    m_blocks.reserve(paragraphs.size() + 1);
+    static const core::LineData kNoData;
+    std::vector<std::size_t> cuts;
+    for (std::size_t p = 0; p < paragraphs.size(); ++p) {
+        const core::Paragraph& paragraph = paragraphs[p];
+        const core::LineData& data = p < lines.size() ? lines[p] : kNoData;
+        Block block{0, 0, formatOf(Format{paragraph.size, paragraph.colour}), data.kept && data.origin};
+        if (data.origin)
+            block.origin = originOf(*data.origin);
+        // Each run in pieces where a secret or a typed part begins or ends within it.
+        std::size_t at = 0;
+        for (const core::TextRun& run : paragraph.runs) {
+            const std::size_t end = at + run.text.size();
+            cuts.assign({at, end});
+            for (const auto* spans : {&data.secrets, &data.typed})
+                for (const core::Span& span : *spans)
+                    for (const std::size_t cut : {span.begin, span.end})
+                        if (cut > at && cut < end)
+                            cuts.push_back(cut);
+            std::sort(cuts.begin(), cuts.end());
+            cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+            for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
+                const std::size_t from = cuts[c], to = cuts[c + 1];
+                const auto within = [from](const std::vector<core::Span>& spans) {
+                    return std::any_of(spans.begin(), spans.end(), [from](const core::Span& span) {
+                        return span.begin <= from && from < span.end;
+                    });
+                };
+                const Format format{run.size, run.colour, within(data.secrets), within(data.typed)};
+                const QString text = QString::fromUtf8(run.text.data() + (from - at), qsizetype(to - from));
+                addRun(text, formatOf(format), block);
+            }
+            at = end;
+        }
+        m_blocks.push_back(block);
+    }
+    // The pane ends after a line break: the empty block after the last line, in its format.
+    const std::uint16_t last = m_blocks.empty() ? formatOf(Format{core::kBaseSize, core::Colour::Default})
+                                                : m_blocks.back().mark;
+    m_blocks.push_back(Block{0, 0, last, false});
+    m_text.squeeze();
 }
 
 std::uint32_t CompactList::originOf(const core::Origin& origin)
@@ -85,7 +141,9 @@ void CompactList::writeInto(QTextDocument& document) const
     std::vector<QTextCharFormat> formats;
     formats.reserve(m_formats.size());
     for (const Format& format : m_formats) {
-        const QTextCharFormat plain = PaneDocument::charFormat(format.size, format.colour);
+        QTextCharFormat plain = PaneDocument::charFormat(format.size, format.colour);
+        if (format.typed)
+            plain.setProperty(kUserTextProperty, true);
         formats.push_back(format.secret ? secretFormat(plain) : plain);
     }
 
@@ -134,10 +192,11 @@ void CompactList::writeInto(QTextDocument& document) const
             into.setUserData(new LineOrigin(m_origins[block.origin - 1], block.kept));
         const bool last = b + 1 == m_blocks.size();
         const Format& first = m_formats[block.runs > 0 ? m_runs[run].format : block.mark];
+        // What the user typed the mirror does not say: such a line is read from the document.
         bool oneFormat = !last || block.runs == 0;
-        for (std::uint32_t r = 1; r < block.runs; ++r) {
+        for (std::uint32_t r = 0; r < block.runs; ++r) {
             const Format& next = m_formats[m_runs[run + r].format];
-            oneFormat = oneFormat && next.size == first.size && next.colour == first.colour;
+            oneFormat = oneFormat && next.size == first.size && next.colour == first.colour && !next.typed;
         }
         if (!oneFormat)
             fromDocument.push_back(b);

@@ -3,13 +3,16 @@
 // A list of the session held compactly while it is not shown: what a text document spends on a
 // line (its block, its pieces of text, its layout) comes to several times the line's text, so
 // an older list keeps only what it is made of, and is written into its document again when it
-// is shown. Kept are each block's runs of text with their size, colour and secret mark, the
-// format of its paragraph mark (the height of a blank line), and the line's origin, the table
-// it was drawn from included, with its mark if the game master keeps it; not kept is the undo
-// history.
+// is shown. Kept are each block's runs of text with their size, colour, secret mark and the
+// mark of what the user typed, the format of its paragraph mark (the height of a blank line),
+// and the line's origin, the table it was drawn from included, with its mark if the game
+// master keeps it; not kept is the undo history.
+// A list opened from a file is made the same way from the file's paragraphs and data.
 
 #include "app/pane/PaneReader.h"
+#include "app/core/ListData.h"
 #include "app/core/Origin.h"
+#include "app/core/Paragraphs.h"
 
 #include <QFont>
 #include <QString>
@@ -24,6 +27,12 @@ class CompactList {
 public:
     // Reads the whole document as it stands, the user's edits included.
     explicit CompactList(const QTextDocument& document);
+
+    // A list as a file gave it: each paragraph's runs, marked secret and typed where its data
+    // says (lines, one per paragraph, or none for a file of plain lines). The spans must fit
+    // the paragraphs' texts (core::spansFit).
+    CompactList(const std::vector<core::Paragraph>& paragraphs, const std::vector<core::LineData>& lines,
+                const QFont& defaultFont);
 
     // Writes the list into the document, which must be empty, in one edit pass that no undo
     // takes back, with each line's origin and a new mirror for the fast save; the document then
@@ -52,6 +61,8 @@ private:
     };
 
     std::uint16_t formatOf(BlockReader& reader, std::vector<int>& known, int index);
+    std::uint16_t formatOf(const Format& format);
+    void addRun(QStringView text, std::uint16_t format, Block& block);
     std::uint32_t originOf(const core::Origin& origin);
 
     QString m_text; // every block's text, one after the other, as the document holds it

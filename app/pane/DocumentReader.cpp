@@ -1,5 +1,6 @@
 #include "app/pane/DocumentReader.h"
 
+#include "app/pane/LineOrigin.h"
 #include "app/pane/PaneSecrets.h"
 #include "app/core/Utf.h"
 
@@ -11,6 +12,88 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+
+namespace {
+
+// The bytes UTF-16 takes as UTF-8, a lone surrogate as U+FFFD, as the writers encode it.
+std::size_t utf8Bytes(QStringView text)
+{
+    std::size_t bytes = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
+}
+
+// A line's data gathered fragment by fragment as a block is read.
+class LineSpans {
+public:
+    LineSpans(const ParagraphSink& sink, Copy copy) : m_on(copy == Copy::GameMaster && sink.wantsLineData()) {}
+
+    void begin(const QTextBlock& block)
+    {
+        if (!m_on)
+            return;
+        m_line.origin = originOf(block);
+        m_line.kept = isKept(block);
+        m_line.secrets.clear();
+        m_line.typed.clear();
+        m_bytes = 0;
+    }
+    void add(QStringView text, bool secret, bool typed)
+    {
+        if (!m_on)
+            return;
+        const std::size_t end = m_bytes + utf8Bytes(text);
+        if (secret)
+            core::markSecret(m_line.secrets, m_bytes, end);
+        if (typed)
+            core::markSecret(m_line.typed, m_bytes, end);
+        m_bytes = end;
+    }
+    void end(ParagraphSink& sink) const
+    {
+        if (m_on)
+            sink.lineData(m_line);
+    }
+
+private:
+    bool m_on;
+    core::LineData m_line;
+    std::size_t m_bytes = 0;
+};
+
+} // namespace
+
+void lineDataOf(const QTextBlock& block, core::LineData& line)
+{
+    line.origin = originOf(block);
+    line.kept = isKept(block);
+    line.secrets.clear();
+    line.typed.clear();
+    std::size_t bytes = 0;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        const std::size_t end = bytes + utf8Bytes(fragment.text());
+        if (isSecret(format))
+            core::markSecret(line.secrets, bytes, end);
+        if (isUserText(format))
+            core::markSecret(line.typed, bytes, end);
+        bytes = end;
+    }
+}
 
 core::Colour colourOf(const QTextCharFormat& format)
 {
@@ -47,7 +130,7 @@ BlockReader::Format BlockReader::format(int index)
         int size = m_defaultSize;
         if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
             size = static_cast<int>(std::lround(format.fontPointSize()));
-        return Format{size, colourOf(format), isSecret(format)};
+        return Format{size, colourOf(format), isSecret(format), isUserText(format)};
     };
     if (index < 0)
         return resolve(QTextCharFormat());
@@ -62,9 +145,12 @@ BlockReader::Format BlockReader::format(int index)
 void BlockReader::read(const QTextBlock& block, ParagraphSink& sink, Copy copy)
 {
     const int length = block.length();
+    LineSpans data(sink, copy);
+    data.begin(block);
     if (length <= 1) {
         if (block.next().isValid()) { // a blank line: all it has is the height of its mark
             const Format mark = format(block.charFormatIndex());
+            data.end(sink);
             sink.endParagraph(mark.size, mark.colour);
         }
         return;
@@ -73,11 +159,14 @@ void BlockReader::read(const QTextBlock& block, ParagraphSink& sink, Copy copy)
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         last = format(fragment.charFormatIndex());
+        const QString text = fragment.text();
+        data.add(text, last.secret, last.typed);
         if (!last.secret || copy == Copy::GameMaster)
-            sink.run(fragment.text(), last.size, last.colour);
+            sink.run(text, last.size, last.colour);
     }
     // The mark shows only in a blank line, whose height it is; in any other line the pane
     // sizes the line by its text, and so does the file.
+    data.end(sink);
     sink.endParagraph(last.size, last.colour);
 }
 
@@ -94,6 +183,7 @@ void readEachBlock(const QTextDocument& pane, ParagraphSink& sink, FromMemory fr
     const QString raw = pane.toRawText();
     const QStringView text(raw);
     BlockReader formats(pane);
+    LineSpans data(sink, copy);
     int number = 0;
     // Positions are counted here as the blocks go by: asking a block or a fragment for its
     // position walks the document's tree each time.
@@ -103,12 +193,14 @@ void readEachBlock(const QTextDocument& pane, ParagraphSink& sink, FromMemory fr
         const int start = position;
         position += length;
         if (fromMemory(number)) {
-            written(number);
+            written(number, block);
             continue;
         }
+        data.begin(block);
         if (length <= 1) {
             if (block.next().isValid()) { // a blank line: all it has is the height of its mark
                 const BlockReader::Format mark = formats.format(block.charFormatIndex());
+                data.end(sink);
                 sink.endParagraph(mark.size, mark.colour);
             }
             continue;
@@ -119,10 +211,12 @@ void readEachBlock(const QTextDocument& pane, ParagraphSink& sink, FromMemory fr
             const QTextFragment fragment = it.fragment();
             const int size = fragment.length();
             last = formats.format(fragment.charFormatIndex());
+            data.add(text.mid(at, size), last.secret, last.typed);
             if (!last.secret || copy == Copy::GameMaster)
                 sink.run(text.mid(at, size), last.size, last.colour);
             at += size;
         }
+        data.end(sink);
         sink.endParagraph(last.size, last.colour);
     }
 }
@@ -130,7 +224,7 @@ void readEachBlock(const QTextDocument& pane, ParagraphSink& sink, FromMemory fr
 } // namespace
 
 void readBlocks(const QTextDocument& pane, ParagraphSink& sink, const std::function<bool(int)>& fromMemory,
-                const std::function<void(int)>& written, Copy copy)
+                const std::function<void(int, const QTextBlock&)>& written, Copy copy)
 {
     readEachBlock(pane, sink, std::cref(fromMemory), std::cref(written), copy);
 }
@@ -138,7 +232,7 @@ void readBlocks(const QTextDocument& pane, ParagraphSink& sink, const std::funct
 void readDocument(const QTextDocument& pane, ParagraphSink& sink, Copy copy)
 {
     readEachBlock(
-        pane, sink, [](int) { return false; }, [](int) {}, copy);
+        pane, sink, [](int) { return false; }, [](int, const QTextBlock&) {}, copy);
 }
 
 void ParagraphBuilder::run(QStringView text, int size, core::Colour colour)

@@ -6,6 +6,7 @@
 // instead, and the rest from here.
 
 #include "app/pane/PaneSecrets.h"
+#include "app/core/ListData.h"
 #include "app/core/Paragraphs.h"
 
 #include <QStringView>
@@ -22,13 +23,24 @@ class QTextDocument;
 // What a read of the pane hands on, in order: each paragraph as its runs, then its end with
 // the format of its mark. Runs come as the pane holds them, UTF-16, or as a generated line
 // was written, UTF-8; two runs in a row may have the same format.
+//
+// A sink that wants it (the game master's save) is handed, just before each paragraph's end,
+// what the line is beside its text: its origin, its secret and typed spans as byte ranges of
+// the paragraph's UTF-8 text. The others are spared working it out; the players' copy never
+// hands it on.
 class ParagraphSink {
 public:
     virtual ~ParagraphSink() = default;
     virtual void run(QStringView text, int size, core::Colour colour) = 0;
     virtual void run(std::string_view utf8, int size, core::Colour colour) = 0;
+    virtual bool wantsLineData() const { return false; }
+    virtual void lineData(const core::LineData& /*line*/) {}
     virtual void endParagraph(int size, core::Colour colour) = 0;
 };
+
+// What a block of the pane is beside its text, as lineData hands it on: its origin from the
+// block, its spans from the formats of its fragments. Reuses line's room.
+void lineDataOf(const QTextBlock& block, core::LineData& line);
 
 // The colour of a format as a line keeps it: the pane's own, or the nearest of black, red and blue.
 core::Colour colourOf(const QTextCharFormat& format);
@@ -46,6 +58,7 @@ public:
         int size;
         core::Colour colour;
         bool secret = false;
+        bool typed = false; // what the user brought into the pane
     };
     // A format of the pane's, by its index, as a run keeps it.
     Format format(int index);
@@ -57,10 +70,10 @@ private:
 };
 
 // Every block of the pane in one pass, block after block: fromMemory(n) says whether block n
-// is to be had elsewhere, and then written(n) hands it on instead of the document's text.
-// What a save of a long list is made of.
+// is to be had elsewhere, and then written(n, block) hands it on instead of the document's
+// text. What a save of a long list is made of.
 void readBlocks(const QTextDocument& pane, ParagraphSink& sink, const std::function<bool(int)>& fromMemory,
-                const std::function<void(int)>& written, Copy copy = Copy::GameMaster);
+                const std::function<void(int, const QTextBlock&)>& written, Copy copy = Copy::GameMaster);
 
 // Every paragraph of the document itself, but the empty one the pane always ends with (it
 // holds no line): an empty pane has none.

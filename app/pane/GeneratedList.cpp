@@ -1,6 +1,7 @@
 #include "app/pane/GeneratedList.h"
 
 #include "app/pane/DocumentReader.h"
+#include "app/pane/LineOrigin.h"
 #include "app/pane/Logging.h"
 
 #include <QFont>
@@ -33,9 +34,16 @@ GeneratedList::GeneratedList(QTextDocument& document, std::vector<Piece> pieces,
             const auto from = std::size_t(line.data() - piece.text.data());
             while (secret != piece.secrets.end() && secret->end <= from)
                 ++secret;
-            const bool hasSecret = secret != piece.secrets.end() && secret->begin < from + line.size();
-            m_lines.push_back(Line{std::uint32_t(m_text.size()), std::uint32_t(line.size()),
-                                   std::int16_t(piece.size), piece.colour, false, hasSecret});
+            // The line's secrets, from its own start: a secret goes no further than its line.
+            const auto firstSecret = std::uint32_t(m_secrets.size());
+            std::size_t count = 0;
+            for (auto it = secret; it != piece.secrets.end() && it->begin < from + line.size(); ++it, ++count)
+                m_secrets.push_back({std::max(it->begin, from) - from, std::min(it->end, from + line.size()) - from});
+            m_lines.push_back(Line{std::uint32_t(m_text.size()), std::uint32_t(line.size()), firstSecret,
+                                   std::int16_t(piece.size), piece.colour, false,
+                                   std::uint8_t(std::min<std::size_t>(count, 255))});
+            if (count > 255) // more than a line of the list ever has: the document says them
+                m_lines.back().changed = true;
             m_text += line;
             if (end == std::string_view::npos)
                 break;
@@ -44,7 +52,8 @@ GeneratedList::GeneratedList(QTextDocument& document, std::vector<Piece> pieces,
     }
     // The pane ends after a line break: the empty block after it holds no line of the list.
     const Line last = m_lines.empty() ? Line{} : m_lines.back();
-    m_lines.push_back(Line{std::uint32_t(m_text.size()), 0, last.size, last.colour, false, false});
+    m_lines.push_back(Line{std::uint32_t(m_text.size()), 0, std::uint32_t(m_secrets.size()), last.size,
+                           last.colour, false, 0});
     m_length = document.characterCount();
     m_defaultFont = document.defaultFont();
     if (m_lines.size() != std::size_t(document.blockCount()))
@@ -71,6 +80,8 @@ void GeneratedList::forget()
     m_lines.shrink_to_fit();
     m_text.clear();
     m_text.shrink_to_fit();
+    m_secrets.clear();
+    m_secrets.shrink_to_fit();
     disconnect(&m_document, nullptr, this, nullptr);
 }
 
@@ -136,41 +147,57 @@ void GeneratedList::read(const QTextDocument& document, ParagraphSink& sink, Cop
     }
     BlockReader reader(document);
     const std::size_t count = m_lines.size();
+    // The lines' origins are the blocks' own: their data follows the blocks as they are read.
+    const bool withData = copy == Copy::GameMaster && sink.wantsLineData();
+    QTextBlock block = withData ? document.begin() : QTextBlock();
     for (std::size_t i = 0; i < count;) {
         const Line& line = m_lines[i];
         if (!fromDocument(line, copy)) {
-            if (i + 1 < count) { // the last block, as written, is the empty one that ends the pane
-                if (line.length > 0)
-                    sink.run(std::string_view(m_text).substr(line.start, line.length), line.size,
-                             line.colour);
-                sink.endParagraph(line.size, line.colour);
-            }
+            if (i + 1 < count) // the last block, as written, is the empty one that ends the pane
+                readWritten(line, block, sink, withData);
+            if (withData)
+                block = block.next();
             ++i;
             continue;
         }
         // A stretch of such lines is read from the document, block after block.
-        QTextBlock block = document.findBlockByNumber(int(i));
+        if (!withData)
+            block = document.findBlockByNumber(int(i));
         for (; i < count && fromDocument(m_lines[i], copy) && block.isValid(); ++i, block = block.next())
             reader.read(block, sink, copy);
     }
+}
+
+void GeneratedList::readWritten(const Line& line, const QTextBlock& block, ParagraphSink& sink,
+                                bool withData) const
+{
+    if (line.length > 0)
+        sink.run(std::string_view(m_text).substr(line.start, line.length), line.size, line.colour);
+    if (withData) {
+        m_data.origin = originOf(block);
+        m_data.kept = isKept(block);
+        m_data.secrets.assign(m_secrets.begin() + line.secrets,
+                              m_secrets.begin() + line.secrets + line.secretCount);
+        m_data.typed.clear();
+        sink.lineData(m_data);
+    }
+    sink.endParagraph(line.size, line.colour);
 }
 
 void GeneratedList::readDocumentWith(const QTextDocument& document, ParagraphSink& sink, Copy copy) const
 {
     // The lines as written where they are, the document's text for the rest, in one pass.
     const std::size_t count = m_lines.size();
+    const bool withData = copy == Copy::GameMaster && sink.wantsLineData();
     readBlocks(
         document, sink,
         [this, count, copy](int n) {
             return std::size_t(n) < count && !fromDocument(m_lines[std::size_t(n)], copy);
         },
-        [this, &sink, count](int n) {
-            const Line& line = m_lines[std::size_t(n)];
+        [this, &sink, count, withData](int n, const QTextBlock& block) {
             if (std::size_t(n) + 1 == count)
                 return; // the last block, as written, is the empty one that ends the pane
-            if (line.length > 0)
-                sink.run(std::string_view(m_text).substr(line.start, line.length), line.size, line.colour);
-            sink.endParagraph(line.size, line.colour);
+            readWritten(m_lines[std::size_t(n)], block, sink, withData);
         },
         copy);
 }

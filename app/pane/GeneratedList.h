@@ -8,6 +8,7 @@
 // it give up, and the whole document is read again.
 
 #include "app/pane/PaneSecrets.h"
+#include "app/core/ListData.h"
 #include "app/core/Paragraphs.h"
 #include "app/core/Secrets.h"
 
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class QTextBlock;
 class QTextDocument;
 class ParagraphSink;
 
@@ -56,24 +58,30 @@ private:
     struct Line {
         std::uint32_t start = 0; // into m_text
         std::uint32_t length = 0;
+        std::uint32_t secrets = 0; // into m_secrets: the first of its own, as written
         std::int16_t size = core::kBaseSize;
         core::Colour colour = core::Colour::Default;
         bool changed = false;
-        bool secret = false; // written with a secret in it
+        std::uint8_t secretCount = 0; // written with this many secrets in it
+        bool secret() const { return secretCount > 0; }
     };
 
     bool fromDocument(const Line& line, Copy copy) const
     {
-        return line.changed || (copy == Copy::Players && line.secret);
+        return line.changed || (copy == Copy::Players && line.secret());
     }
 
     void follow(int position, int removed, int added);
     void readDocumentWith(const QTextDocument& document, ParagraphSink& sink, Copy copy) const;
     void forget();
+    // A line as written, its data with it where the sink wants it.
+    void readWritten(const Line& line, const QTextBlock& block, ParagraphSink& sink, bool withData) const;
 
     QTextDocument& m_document;
     std::string m_text; // the lines' texts, one after the other
     std::vector<Line> m_lines;
+    std::vector<core::Span> m_secrets; // each line's own, from its start
+    mutable core::LineData m_data;     // what a line is, made anew for each line read
     long m_length = 0;   // the document's characters, as the changes followed leave them
     QFont m_defaultFont; // what the lines without a size of their own were written in
     bool m_valid = true;

@@ -1,8 +1,27 @@
 #include "app/pane/LineOrigin.h"
 
 #include <QObject>
+#include <QTextBlockUserData>
 #include <QTextBlock>
 #include <QTextDocument>
+
+namespace {
+
+// What the block above keeps of an origin moved down to the line's text: nothing any reader
+// sees, only what to give back if the line is joined to this block again, which leaves the
+// moved origin's block, and with it the origin, gone.
+class MovedOrigin final : public QTextBlockUserData {
+public:
+    MovedOrigin(const core::Origin& origin, bool kept, std::weak_ptr<const char> to)
+        : origin(origin), kept(kept), to(std::move(to))
+    {
+    }
+    core::Origin origin;
+    bool kept;
+    std::weak_ptr<const char> to;
+};
+
+} // namespace
 
 std::optional<core::Origin> originOf(const QTextBlock& block)
 {
@@ -60,6 +79,32 @@ void setOrigins(QTextDocument& document, int first, const std::vector<std::optio
         setOrigin(block, origins[i]);
 }
 
+std::vector<std::unique_ptr<QTextBlockUserData>> copyBlockData(const QTextDocument& document)
+{
+    std::vector<std::unique_ptr<QTextBlockUserData>> data;
+    data.reserve(std::size_t(document.blockCount()));
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockUserData* kept = block.userData();
+        if (const auto* line = dynamic_cast<const LineOrigin*>(kept)) {
+            auto copy = std::make_unique<LineOrigin>(line->origin, line->kept);
+            copy->moved = line->moved;
+            data.push_back(std::move(copy));
+        } else if (const auto* moved = dynamic_cast<const MovedOrigin*>(kept)) {
+            data.push_back(std::make_unique<MovedOrigin>(moved->origin, moved->kept, moved->to));
+        } else {
+            data.push_back(nullptr);
+        }
+    }
+    return data;
+}
+
+void restoreBlockData(QTextDocument& document, std::vector<std::unique_ptr<QTextBlockUserData>> data)
+{
+    QTextBlock block = document.begin();
+    for (std::size_t i = 0; i < data.size() && block.isValid(); ++i, block = block.next())
+        block.setUserData(data[i].release());
+}
+
 void keepOriginsWithTheirText(QTextDocument& document)
 {
     // Text typed or pasted at the start of a line, ending in a line break, splits the line
@@ -67,6 +112,12 @@ void keepOriginsWithTheirText(QTextDocument& document)
     // text. The origin goes down with the line's text instead.
     QObject::connect(&document, &QTextDocument::contentsChange, &document,
                      [&document](int position, int removed, int added) {
+                         if (removed > 0) {
+                             QTextBlock joined = document.findBlock(position);
+                             const auto* moved = dynamic_cast<const MovedOrigin*>(joined.userData());
+                             if (moved && moved->to.expired())
+                                 joined.setUserData(new LineOrigin(moved->origin, moved->kept));
+                         }
                          if (removed != 0 || added <= 0)
                              return;
                          const QTextBlock top = document.findBlock(position);
@@ -78,8 +129,9 @@ void keepOriginsWithTheirText(QTextDocument& document)
                          const std::optional<core::Origin> origin = originOf(top);
                          if (!origin || origin->role == core::LineRole::Blank || originOf(below))
                              return;
-                         const bool kept = isKept(top);
-                         QTextBlock(below).setUserData(new LineOrigin(*origin, kept));
-                         setOrigin(top, std::nullopt);
+                         auto* down = new LineOrigin(*origin, isKept(top));
+                         down->moved = std::make_shared<const char>();
+                         QTextBlock(below).setUserData(down);
+                         QTextBlock(top).setUserData(new MovedOrigin(*origin, down->kept, down->moved));
                      });
 }

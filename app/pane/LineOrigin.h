@@ -9,6 +9,7 @@
 
 #include <QTextBlockUserData>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     explicit LineOrigin(const core::Origin& origin, bool kept = false) : origin(origin), kept(kept) {}
     core::Origin origin;
     bool kept; // left alone by Roll the Rest Again
+    // Set on an origin moved down to its text (see keepOriginsWithTheirText): alive as long
+    // as this is.
+    std::shared_ptr<const char> moved{};
 };
 
 // What a block keeps of its line: the origin, and the mark for a kept line.
@@ -45,7 +49,13 @@ void setKept(QTextBlock block, bool kept);
 std::vector<LineState> linesOf(const QTextDocument& document, int first, int count);
 void setLines(QTextDocument& document, int first, const std::vector<LineState>& lines);
 
+// Copies of what the blocks keep of their lines' origins, and back: Qt lets the blocks' data
+// go when a document gives up its layout.
+std::vector<std::unique_ptr<QTextBlockUserData>> copyBlockData(const QTextDocument& document);
+void restoreBlockData(QTextDocument& document, std::vector<std::unique_ptr<QTextBlockUserData>> data);
+
 // Keeps an origin with its line's text where Qt would leave it behind: Enter at the start of
 // a generated line, or lines pasted there, would leave the origin on the new line above and
-// the line's own text below without one. Its mark goes with it.
+// the line's own text below without one; its mark goes with it. Undoing such an edit joins the line to the
+// one above again, and Qt keeps the upper block's data: the origin comes back to the line then too.
 void keepOriginsWithTheirText(QTextDocument& document);

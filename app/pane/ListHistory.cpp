@@ -4,7 +4,10 @@
 #include "app/pane/GeneratedList.h"
 #include "app/pane/LineOrigin.h"
 
+#include <QFileInfo>
 #include <QScrollBar>
+#include <QStringList>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -26,6 +29,28 @@ void returnFreedMemory()
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+}
+
+// The first words of a list's first line with text in it, which is its heading.
+QString headingOf(const QTextDocument& document)
+{
+    constexpr int kWords = 6;
+    constexpr qsizetype kLength = 40;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text().simplified();
+        if (text.isEmpty())
+            continue;
+        QStringList words = text.split(u' ');
+        if (words.size() > kWords)
+            words = words.mid(0, kWords);
+        QString heading = words.join(u' ');
+        if (heading.size() > kLength)
+            heading = heading.left(kLength - 1) + QChar(0x2026);
+        else if (words.size() == kWords && text.size() > heading.size())
+            heading += QChar(0x2026);
+        return heading;
+    }
+    return QStringLiteral("Empty list");
 }
 
 } // namespace
@@ -103,12 +128,20 @@ void ListHistory::hide(QTextDocument& document)
     // large as the document again, would serve nothing. A new one is made when it is asked for.
     // Qt lets the blocks' data go with their layouts, the lines' origins and marks with it:
     // they are given back to the lines.
-    const auto lines = linesOf(document, 0, document.blockCount());
+    auto origins = copyBlockData(document);
     document.setDocumentLayout(nullptr);
-    setLines(document, 0, lines);
+    restoreBlockData(document, std::move(origins));
 }
 
-void ListHistory::add(QTextDocument* document)
+QString ListHistory::name(std::size_t index) const
+{
+    const Kept& kept = m_lists[index];
+    if (!kept.file.isEmpty())
+        return QFileInfo(kept.file).fileName();
+    return kept.heading + QStringLiteral(" \u2014 ") + kept.at.toString(QStringLiteral("HH:mm"));
+}
+
+void ListHistory::add(QTextDocument* document, const QString& file)
 {
     keepPlace();
     document->setParent(this);
@@ -122,6 +155,9 @@ void ListHistory::add(QTextDocument* document)
     }
     m_lists.push_back(Kept{document});
     m_lists.back().shownAt = ++m_clock;
+    m_lists.back().heading = headingOf(*document);
+    m_lists.back().at = QTime::currentTime();
+    m_lists.back().file = file;
     m_shown = m_lists.size() - 1;
     m_pane.setDocument(document);
     if (before && before != dropped)
@@ -154,6 +190,7 @@ void ListHistory::bound()
         while (m_shown > 0 &&
                (m_lists.size() > m_maxLists || characters > m_maxCharacters || compacted > maxCompactBytes)) {
             Kept& oldest = m_lists.front();
+            emit oldestDropped(name(0));
             characters -= oldest.characters();
             compacted -= oldest.compact ? oldest.compact->bytes() : 0;
             delete oldest.document;
@@ -184,6 +221,11 @@ void ListHistory::bound()
     dropOldest(m_compactBytes);
     if (freed)
         returnFreedMemory();
+}
+
+void ListHistory::showList(std::size_t index)
+{
+    show(index);
 }
 
 void ListHistory::show(std::size_t index)

@@ -16,6 +16,8 @@
 // its undo, when it is shown.
 
 #include <QObject>
+#include <QString>
+#include <QTime>
 
 #include <cstddef>
 #include <cstdint>
@@ -49,13 +51,21 @@ public:
     void setMemoryBounds(std::size_t liveLists, std::size_t liveBytes,
                          std::size_t compactBytes = kCompactBytes);
 
-    // Shows a new list, made a child of this history, at the newest end.
-    void add(QTextDocument* document);
+    // Shows a new list, made a child of this history, at the newest end: rolled now, or opened
+    // from the file.
+    void add(QTextDocument* document, const QString& file = {});
 
     bool hasPrevious() const { return m_shown > 0; }
     bool hasNext() const { return m_shown + 1 < m_lists.size(); }
     void showPrevious();
     void showNext();
+    void showList(std::size_t index);
+
+    // What the Lists menu calls a list: the first words of its heading and the time it was
+    // rolled ("Street scenes for Dock Ward — 20:14"), or the name of the file it came from.
+    QString name(std::size_t index) const;
+    // The file a list was opened from, or nothing.
+    const QString& fileOf(std::size_t index) const { return m_lists[index].file; }
 
     std::size_t size() const { return m_lists.size(); }
     std::size_t shownIndex() const { return m_shown; }
@@ -71,6 +81,7 @@ public:
 
 signals:
     void changed(); // what is shown, or what is there to go to
+    void oldestDropped(const QString& name); // a list no longer kept, for a new one or the bounds
 
 private:
     struct Kept {
@@ -81,6 +92,9 @@ private:
         int position = 0;
         int horizontal = 0;
         int vertical = 0;
+        QString heading{}; // its first words when it came in
+        QTime at{};
+        QString file{};
 
         std::size_t characters() const;
         bool isEmpty() const;

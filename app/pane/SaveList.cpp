@@ -40,6 +40,11 @@ void RtfSink::run(std::string_view utf8, int size, core::Colour colour)
     m_writer.text(utf8, size, colour);
 }
 
+void RtfSink::lineData(const core::LineData& line)
+{
+    m_writer.lineData(line);
+}
+
 void RtfSink::endParagraph(int size, core::Colour colour)
 {
     m_writer.endParagraph(size, colour);
@@ -51,7 +56,7 @@ void saveRtf(const QTextDocument& pane, const QString& fileName, Copy copy)
     // says so; any other file it cannot create reads as it always has.
     try {
         core::OutputFile file(QFile::encodeName(fileName).toStdString());
-        core::RtfWriter writer([&file](std::string_view bytes) { file.write(bytes); });
+        core::RtfWriter writer([&file](std::string_view bytes) { file.write(bytes); }, copy == Copy::GameMaster);
         RtfSink sink(writer);
         readPane(pane, sink, copy);
         writer.finish();

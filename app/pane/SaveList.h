@@ -18,6 +18,8 @@ public:
     explicit RtfSink(core::RtfWriter& writer) : m_writer(writer) {}
     void run(QStringView text, int size, core::Colour colour) override;
     void run(std::string_view utf8, int size, core::Colour colour) override;
+    bool wantsLineData() const override { return true; } // a writer without data drops it
+    void lineData(const core::LineData& line) override;
     void endParagraph(int size, core::Colour colour) override;
 
 private:
@@ -34,7 +36,9 @@ QString completedRtfName(const QString& chosen);
 // is followed; a device or FIFO is written through. Throws core::Error: "Cannot create file
 // <fileName>" when it cannot be opened for writing ("... (Permission denied)" when the user
 // may not write it), "Failed to Save Stream" when writing stops part of the way.
-// A players' copy leaves the secrets out.
+// The game master's copy carries each line's data beside its text (its origin, the tables of
+// one's own it came from, its secret and typed parts), so that the list opens alive again;
+// a players' copy leaves the secrets out, and carries no data at all.
 void saveRtf(const QTextDocument& pane, const QString& fileName, Copy copy = Copy::GameMaster);
 
 // The name a players' copy is first offered under: the game master's, with " (players)"

@@ -4,6 +4,7 @@
 #include "app/pane/KeepLines.h"
 #include "app/pane/LineOrigin.h"
 #include "app/pane/ListHistory.h"
+#include "app/pane/OpenList.h"
 #include "app/pane/PaneReader.h"
 #include "app/pane/PaneSecrets.h"
 #include "app/pane/Paper.h"
@@ -481,7 +482,14 @@ TEST_F(Keep, TheMarksAreShownInThePaneAndReachNoSavePrintOrCopy)
         for (const Copy copy : {Copy::GameMaster, Copy::Players}) {
             const QString rtf = dir.filePath(tag + QString::number(int(copy)) + ".rtf");
             saveRtf(document(), rtf, copy);
-            all.push_back(bytesOf(rtf));
+            QByteArray saved = bytesOf(rtf);
+            // The game master's file keeps the marks with the list's own data, where nothing
+            // else reads them: a kept line's data ends in " k". All else is the same.
+            if (copy == Copy::GameMaster) {
+                EXPECT_EQ(saved.contains(" k}"), tag == QStringLiteral("marked")) << tag.toStdString();
+                saved.replace(" k}", "}");
+            }
+            all.push_back(saved);
         }
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -521,6 +529,35 @@ TEST_F(Keep, TheMarksAreShownInThePaneAndReachNoSavePrintOrCopy)
         EXPECT_EQ(pixel(block, 1), paperColour());
         EXPECT_EQ(pixel(block, right), paperColour());
     }
+}
+
+TEST_F(Keep, TheMarksAreSavedWithTheListAndComeBackWhenItIsOpened)
+{
+    generate(streetscene::run, busyScenes());
+    ASSERT_TRUE(toggleKeepScene(document(), blockWith(LineRole::SceneTitle, 0)));
+    ASSERT_TRUE(toggleKeepLine(document(), blockWith(LineRole::SceneElement, -1)));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved = dir.filePath(QStringLiteral("kept.rtf"));
+    saveRtf(document(), saved);
+    const auto marks = [](const QTextDocument& list) {
+        std::vector<bool> kept;
+        for (QTextBlock block = list.begin(); block.isValid(); block = block.next())
+            kept.push_back(isKept(block));
+        return kept;
+    };
+    const std::unique_ptr<QTextDocument> opened = openList(saved, document().defaultFont());
+    ASSERT_NE(opened, nullptr);
+    const std::vector<bool> before = marks(document());
+    EXPECT_GT(std::count(before.begin(), before.end(), true), 1);
+    EXPECT_EQ(marks(*opened), before);
+    // Saved again, the same file; the players' copy has no trace of the marks.
+    const QString again = dir.filePath(QStringLiteral("again.rtf"));
+    saveRtf(*opened, again);
+    EXPECT_EQ(bytesOf(again), bytesOf(saved));
+    const QString players = dir.filePath(QStringLiteral("players.rtf"));
+    saveRtf(document(), players, Copy::Players);
+    EXPECT_FALSE(bytesOf(players).contains("vmline"));
 }
 
 } // namespace

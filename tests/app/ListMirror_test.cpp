@@ -33,10 +33,13 @@
 
 namespace {
 
-// The RTF the save writes, collected in memory.
+// The RTF the save writes, collected in memory: the game master's with each line's data.
 class RtfCollector {
 public:
-    RtfCollector() : m_writer([this](std::string_view bytes) { m_rtf += bytes; }), m_sink(m_writer) {}
+    explicit RtfCollector(Copy copy = Copy::GameMaster)
+        : m_writer([this](std::string_view bytes) { m_rtf += bytes; }, copy == Copy::GameMaster), m_sink(m_writer)
+    {
+    }
     ParagraphSink& sink() { return m_sink; }
     std::string finish()
     {
@@ -54,7 +57,7 @@ private:
 // reference the faster reads must equal.
 std::string blockByBlock(const QTextDocument& document, Copy copy = Copy::GameMaster)
 {
-    RtfCollector collector;
+    RtfCollector collector(copy);
     BlockReader reader(document);
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         reader.read(block, collector.sink(), copy);
@@ -116,7 +119,7 @@ void expectSavedAsShown(const QTextDocument& document)
     const std::string players = blockByBlock(document, Copy::Players);
     EXPECT_EQ(saved(document, Copy::Players), players) << "the players' file";
     const std::unique_ptr<QTextDocument> copy = playersCopy(document);
-    EXPECT_EQ(blockByBlock(*copy), players) << "the players' copy";
+    EXPECT_EQ(blockByBlock(*copy, Copy::Players), players) << "the players' copy";
     EXPECT_EQ(textsOf(paragraphsOf(document)), shownLines(document, Copy::GameMaster));
     EXPECT_EQ(textsOf(paragraphsOf(*copy)), shownLines(document, Copy::Players));
 }

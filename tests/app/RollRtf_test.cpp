@@ -13,17 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 namespace {
-
-// The file without the groups that carry the list's data, which only the command line writes
-// so far: what every other reader sees of it.
-std::string withoutData(const std::string& rtf)
-{
-    static const std::regex groups(R"(\{\\\*\\(vellmarchlist1|vmrun)[^{}]*\}\n|\{\\\*\\vmline[^{}]*\})");
-    return std::regex_replace(rtf, groups, "");
-}
 
 TEST(RollRtf, EqualsWhatTheWindowSavesForTheSameList)
 {
@@ -58,7 +48,7 @@ TEST(RollRtf, EqualsWhatTheWindowSavesForTheSameList)
         roll::StringSink rolled;
         roll::writeList(options, 2027, rolled);
         EXPECT_NE(rolled.text().find("{\\*\\vmline "), std::string::npos);
-        EXPECT_EQ(withoutData(rolled.text()), window.toStdString());
+        EXPECT_EQ(rolled.text(), window.toStdString()) << "the same list, its data included";
         const char* marked = pockets ? "\\cf2 Special Item*" : "\\cf3 The streets are deserted";
         EXPECT_NE(rolled.text().find(marked), std::string::npos) << marked;
         EXPECT_NE(rolled.text().find(pockets ? "\\fs24 " : "Scene: 30"), std::string::npos);

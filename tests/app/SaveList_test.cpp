@@ -88,6 +88,25 @@ std::vector<Paragraph> paragraphsOfRun(const Generator& run, std::uint64_t seed)
     return paragraphs;
 }
 
+// The game master's file of the run, as the command line writes it: each line's text, then
+// what the line is.
+std::string rtfOfRun(const Generator& run, std::uint64_t seed)
+{
+    core::MemoryDocument memory;
+    core::SeededDice dice(seed);
+    run(memory, dice);
+    std::string rtf;
+    core::RtfWriter writer([&rtf](std::string_view bytes) { rtf += bytes; }, true);
+    for (std::size_t i = 0; i < memory.lines().size(); ++i) {
+        const core::Line& line = memory.lines()[i];
+        writer.text(line.text, line.size, line.colour);
+        writer.lineData({memory.origins()[i], line.secrets});
+        writer.endParagraph(line.size, line.colour);
+    }
+    writer.finish();
+    return rtf;
+}
+
 // Types text as a keyboard or an input method delivers it, one character per key.
 void type(QWidget& widget, const QString& text)
 {
@@ -244,7 +263,7 @@ TEST(SaveList, AGeneratedListSavesExactlyAsTheLinesOfTheSameRun)
         EXPECT_EQ(documentParagraphs(pane.document()), expected) << c.name;
         const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
         saveRtf(pane.document(), fileName);
-        EXPECT_EQ(readFile(fileName).toStdString(), core::toRtf(expected)) << c.name;
+        EXPECT_EQ(readFile(fileName).toStdString(), rtfOfRun(c.run, 7)) << c.name;
     }
 }
 
@@ -312,7 +331,7 @@ TEST(SaveList, APlayersCopyIsTheListWithoutItsSecretsAsTheCommandLineWritesIt)
     // The game master's copy is as it was.
     saveRtf(pane.document(), folder.filePath(QStringLiteral("Dock.rtf")));
     EXPECT_EQ(readFile(folder.filePath(QStringLiteral("Dock.rtf"))).toStdString(),
-              core::toRtf(paragraphsOfRun(run, kSecretScenesSeed)));
+              rtfOfRun(run, kSecretScenesSeed));
     const auto readBack = readBackWithUnrtf(fileName);
     if (!readBack)
         GTEST_SKIP() << kInstallUnrtf;
@@ -393,7 +412,10 @@ TEST(SaveList, AnEmptyPaneReplacesAnOldFileWithARtfFileWithoutText)
     const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
     writeFile(fileName, "an older list");
     saveRtf(pane.document(), fileName);
-    EXPECT_EQ(readFile(fileName).toStdString(), core::toRtf({}));
+    std::string empty;
+    core::RtfWriter writer([&empty](std::string_view bytes) { empty += bytes; }, true);
+    writer.finish();
+    EXPECT_EQ(readFile(fileName).toStdString(), empty);
     const auto readBack = readBackWithUnrtf(fileName);
     if (!readBack)
         GTEST_SKIP() << kInstallUnrtf;
@@ -419,7 +441,7 @@ TEST(SaveList, EveryKindOfTargetIsSavedByTheOneRuleForOutputFiles)
 {
     Pane pane;
     pane.fill(pickpockets("2"), 8);
-    const std::string rtf = core::toRtf(paragraphsOfRun(pickpockets("2"), 8));
+    const std::string rtf = rtfOfRun(pickpockets("2"), 8);
     const QByteArray old = "{\\rtf1 the list saved last time}";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

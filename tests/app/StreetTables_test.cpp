@@ -62,7 +62,7 @@ protected:
         return out.fileName();
     }
 
-    // Ctrl+O with these names typed into the dialog; the text of the error box, if one came.
+    // Ctrl+Shift+O with these names typed into the dialog; the text of the error box, if one came.
     QString loadByKeys(const QStringList& names)
     {
         QString error;
@@ -90,8 +90,8 @@ protected:
         });
         answer.start(20);
         QApplication::setActiveWindow(form); // as it is again once an error box has gone
-        QTest::keyClick(pane, Qt::Key_O, Qt::ControlModifier);
-        EXPECT_TRUE(asked) << "Ctrl+O opened no file dialog";
+        QTest::keyClick(pane, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(asked) << "Ctrl+Shift+O opened no file dialog";
         return error;
     }
 
@@ -143,7 +143,7 @@ TEST_F(StreetTablesInTheWindow, TheStreetTablesSubmenuComesAfterThePlayersCopyWi
     ASSERT_EQ(tables->actions().size(), 2);
     EXPECT_EQ(tables->actions()[0], form->loadTablesAction());
     EXPECT_EQ(tables->actions()[0]->text(), "Load Street Tables...");
-    EXPECT_EQ(tables->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(tables->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     EXPECT_EQ(tables->actions()[1]->text(), "Use Built-in Tables");
     EXPECT_FALSE(tables->actions()[1]->isEnabled()) << "offered while the built-in tables are in use";
 }

@@ -11,9 +11,12 @@
 #include "app/PaneEdit.h"
 #include "app/pane/KeepLines.h"
 #include "app/pane/LineOrigin.h"
+#include "app/pane/ListHistory.h"
 #include "app/pane/PaneReader.h"
 #include "app/pane/PaneSecrets.h"
 #include "app/pane/PlayersCopy.h"
+#include "app/pane/SaveList.h"
+#include "app/core/ListData.h"
 #include "app/core/Dice.h"
 #include "app/core/RtfWriter.h"
 #include "streetscene/StreetTables.h"
@@ -344,7 +347,10 @@ TEST_F(UnderAWindowManager, TheLastLineOrSceneRolledAgainByKeysAndUndone)
         }
         const std::vector<core::Paragraph> rolled = paragraphsOf(*pane->document());
         const QByteArray savedRolled = saveByKeys(folder.filePath(QStringLiteral("rolled.rtf")));
-        EXPECT_EQ(savedRolled.toStdString(), core::toRtf(rolled));
+        // The file reads back as the pane's paragraphs, with the data of a living list.
+        const core::ListFile read = core::readListFile(savedRolled.toStdString(), "rolled.rtf");
+        EXPECT_EQ(read.paragraphs, rolled);
+        EXPECT_TRUE(read.alive);
 
         // What changed: the last item line, or the lines of the last scene below its title.
         std::size_t title = before.size();
@@ -554,7 +560,7 @@ private:
     qsizetype m_clicked = 0;
 };
 
-TEST_F(UnderAWindowManager, ATableOfOnesOwnLoadedByCtrlOAndTheBuiltInOnesChosenAgainFromTheMenu)
+TEST_F(UnderAWindowManager, ATableOfOnesOwnLoadedByCtrlShiftOAndTheBuiltInOnesChosenAgainFromTheMenu)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
@@ -590,10 +596,10 @@ TEST_F(UnderAWindowManager, ATableOfOnesOwnLoadedByCtrlOAndTheBuiltInOnesChosenA
             QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         },
         nameBoxFocused, 100);
-    type("ctrl+o");
+    type("ctrl+shift+o");
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return answer.answered() && !QApplication::activeModalWidget(); }, 20000))
-        << "Ctrl+O opened no file dialog, or it did not close";
+        << "Ctrl+Shift+O opened no file dialog, or it did not close";
     ASSERT_TRUE(QTest::qWaitForWindowActive(form, 10000));
 
     const auto rolled = [&](const std::function<bool(const std::set<QString>&)>& check) {
@@ -797,13 +803,31 @@ TEST_F(UnderAWindowManager, ANameTypedQuicklyAndOneEnterInAFileDialogAndTheWindo
         table.write("ward: dock\n[any]\nMy sailor\n");
     }
     form->OpenDialog1()->setDirectory(folder.path());
-    saveTyped("ctrl+o", QStringLiteral("dock.txt"), nullptr);
+    saveTyped("ctrl+shift+o", QStringLiteral("dock.txt"), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->streetTables().anyLoaded(); }, 5000));
     ASSERT_TRUE(QTest::qWaitForWindowActive(form, 10000));
     ASSERT_TRUE(roundTrip(*form));
     EXPECT_EQ(visiblePopup(), nullptr) << "a list of completions is left over the main window";
-    saveTyped("ctrl+o", QStringLiteral("dock.txt"), &selected);
+    saveTyped("ctrl+shift+o", QStringLiteral("dock.txt"), &selected);
     EXPECT_EQ(selected.toStdString(), "dock.txt");
+
+    // A saved list opened again by Ctrl+O, its name typed and one Enter: the newest list,
+    // shown as it was saved, and the window's keys work after.
+    const std::size_t lists = form->history().size();
+    form->OpenDialog2()->setDirectory(folder.path());
+    saveTyped("ctrl+o", QStringLiteral("tonight.rtf"), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->history().size() == lists + 1; }, 5000))
+        << "no list opened";
+    EXPECT_EQ(form->history().name(form->history().shownIndex()).toStdString(), "tonight.rtf");
+    saveRtf(*pane->document(), folder.filePath("opened.rtf"));
+    const auto bytes = [&](const char* name) {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_EQ(bytes("opened.rtf"), bytes("tonight.rtf")) << "not the list as it was saved";
+    QTest::qWait(500);
+    EXPECT_EQ(visiblePopup(), nullptr) << "a list of completions is left over the main window";
+    EXPECT_TRUE(typeUntil("ctrl+2", [&] { return pane->toPlainText().startsWith("Street scenes"); }));
 }
 
 TEST_F(UnderAWindowManager, TwoScenesKeptByKeysAndTheRestRolledAgainThenUndone)
@@ -842,12 +866,16 @@ TEST_F(UnderAWindowManager, TwoScenesKeptByKeysAndTheRestRolledAgainThenUndone)
     pane->setTextCursor(QTextCursor(titleBlock(4).next().next()));
     ASSERT_TRUE(typeUntil("ctrl+shift+k", [&] { return keepChoicesAt(titleBlock(4)).sceneKept; }));
     EXPECT_EQ(paragraphsOf(*pane->document()), before);
+    // The file keeps the marks with the list's own data: the text is the first list's.
+    const QByteArray kept = saveByKeys(folder.filePath(QStringLiteral("kept.rtf")));
+    EXPECT_EQ(core::readListFile(kept.toStdString(), "kept.rtf").paragraphs,
+              core::readListFile(first.toStdString(), "first.rtf").paragraphs);
 
     const int steps = pane->document()->availableUndoSteps();
     ASSERT_TRUE(typeUntil("ctrl+alt+r", [&] { return pane->document()->availableUndoSteps() > steps; }));
     const std::vector<core::Paragraph> rolled = paragraphsOf(*pane->document());
     const QByteArray saved = saveByKeys(folder.filePath(QStringLiteral("rolled.rtf")));
-    EXPECT_EQ(saved.toStdString(), core::toRtf(rolled));
+    EXPECT_EQ(core::readListFile(saved.toStdString(), "rolled.rtf").paragraphs, rolled);
     const auto scenesAfter = scenes(rolled);
     ASSERT_EQ(scenesAfter.size(), scenesBefore.size());
     for (std::size_t i = 0; i < scenesBefore.size(); ++i) {
@@ -860,7 +888,8 @@ TEST_F(UnderAWindowManager, TwoScenesKeptByKeysAndTheRestRolledAgainThenUndone)
 
     type("ctrl+z");
     EXPECT_TRUE(QTest::qWaitFor([&] { return paragraphsOf(*pane->document()) == before; }, 10000));
-    EXPECT_EQ(saveByKeys(folder.filePath(QStringLiteral("undone.rtf"))), first);
+    // Undone, the list is the one the marks were set on, marks and all.
+    EXPECT_EQ(saveByKeys(folder.filePath(QStringLiteral("undone.rtf"))), kept);
     EXPECT_TRUE(keepChoicesAt(titleBlock(2)).sceneKept && keepChoicesAt(titleBlock(4)).sceneKept);
 }
 

@@ -1,0 +1,475 @@
+// A saved list opened again: the same list, alive, as it was saved; and every file that is no
+// such list refused with a message, nothing changed.
+
+#include "app/pane/LineOrigin.h"
+#include "app/pane/ListHistory.h"
+#include "app/pane/OpenList.h"
+#include "app/pane/PaneDocument.h"
+#include "app/pane/PaneSecrets.h"
+#include "app/pane/RollAgain.h"
+#include "app/pane/SaveList.h"
+#include "app/CommandLine.h"
+#include "app/core/Dice.h"
+#include "app/core/Error.h"
+#include "pickpocket/PickpocketRun.h"
+#include "roll/Roll.h"
+#include "streetscene/StreetSceneRun.h"
+#include "streetscene/StreetTables.h"
+
+#include "LibreOffice.h"
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTimer>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string contentsOf(const QString& fileName)
+{
+    QFile file(fileName);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << fileName.toStdString();
+    return file.readAll().toStdString();
+}
+
+void writeFile(const QString& fileName, const QByteArray& bytes)
+{
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+std::string savedBytes(const QTextDocument& document, const QString& fileName, Copy copy = Copy::GameMaster)
+{
+    saveRtf(document, fileName, copy);
+    return contentsOf(fileName);
+}
+
+struct ListRun {
+    bool scenes;
+    std::uint64_t seed;
+    core::Ward ward;
+    core::TimeOfDay time;
+    core::Season season;
+    bool addOne;
+};
+
+// A pane as the window has it, a list rolled into it.
+struct Pane {
+    explicit Pane(const ListRun& run, const streetscene::StreetTables* tables = nullptr) : document(edit)
+    {
+        edit.setFont(QFont(QStringLiteral("Comic Sans MS"), 10));
+        core::Settings settings;
+        settings.pickpocketWard = settings.sceneWard = run.ward;
+        settings.timeOfDay = run.time;
+        settings.season = run.season;
+        settings.addOneItem = run.addOne;
+        settings.pocketListsText = std::string("6");
+        settings.streetScenesText = std::string("8");
+        core::SeededDice dice(run.seed);
+        if (!run.scenes)
+            pickpocket::run(document, settings, dice);
+        else if (tables)
+            streetscene::run(document, settings, dice, *tables);
+        else
+            streetscene::run(document, settings, dice);
+        document.flush();
+    }
+    QTextEdit edit;
+    PaneDocument document;
+};
+
+// What the user adds: a line of their own at the top, and a note typed on a generated line.
+void typeInto(QTextDocument& document, int line)
+{
+    const PublicInput input(document);
+    QTextCursor(&document).insertText(QStringLiteral("Ask the party about the Ravel ring\n"));
+    QTextCursor at(document.findBlockByNumber(line + 1));
+    at.movePosition(QTextCursor::EndOfBlock);
+    at.insertText(QStringLiteral(" \u2014 she knows the captain"));
+}
+
+int lastLineOf(const QTextDocument& document, core::LineRole role)
+{
+    int last = -1;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (const auto origin = originOf(block); origin && origin->role == role)
+            last = block.blockNumber();
+    return last;
+}
+
+int firstLineOf(const QTextDocument& document, core::LineRole role)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (const auto origin = originOf(block); origin && origin->role == role)
+            return block.blockNumber();
+    return -1;
+}
+
+// The list shown in a pane of its own, to roll its lines again.
+struct Opened {
+    explicit Opened(const QString& fileName)
+        : document(openList(fileName, QFont(QStringLiteral("Comic Sans MS"), 10)))
+    {
+        edit.setDocument(document.get());
+    }
+    std::unique_ptr<QTextDocument> document;
+    QTextEdit edit;
+};
+
+TEST(OpenList, ASavedListOpensAsItWasSavedAndRollsAgainAsItWould)
+{
+    QTemporaryDir folder;
+    const ListRun runs[] = {
+        {false, 11, core::Ward::North, core::TimeOfDay::Morning, core::Season::Winter, false},
+        {false, 12, core::Ward::Dock, core::TimeOfDay::Night, core::Season::Summer, true},
+        {true, 13, core::Ward::Dock, core::TimeOfDay::Night, core::Season::Summer, false},
+        {true, 14, core::Ward::CityOfTheDead, core::TimeOfDay::WitchingHour, core::Season::Autumn, true},
+        {true, 15, core::Ward::Sea, core::TimeOfDay::Midday, core::Season::Spring, false},
+        {true, 16, core::Ward::Trades, core::TimeOfDay::Evening, core::Season::Winter, true},
+        {true, 17, core::Ward::Southern, core::TimeOfDay::Night, core::Season::Autumn, false},
+        {true, 18, core::Ward::Castle, core::TimeOfDay::Morning, core::Season::Summer, false},
+    };
+    for (const ListRun& run : runs) {
+        SCOPED_TRACE(testing::Message() << "seed " << run.seed);
+        Pane pane(run);
+        QTextDocument& rolled = *pane.edit.document();
+        const core::LineRole role = run.scenes ? core::LineRole::SceneElement : core::LineRole::PocketItem;
+        const int line = firstLineOf(rolled, role);
+        ASSERT_GT(line, 0);
+        typeInto(rolled, line);
+        const QString file = folder.filePath(QStringLiteral("list.rtf"));
+        const std::string saved = savedBytes(rolled, file);
+        const std::string players = savedBytes(rolled, folder.filePath(QStringLiteral("players.rtf")), Copy::Players);
+
+        Opened opened(file);
+        EXPECT_EQ(opened.document->toPlainText(), rolled.toPlainText());
+        EXPECT_EQ(savedBytes(*opened.document, folder.filePath(QStringLiteral("again.rtf"))), saved);
+        EXPECT_EQ(savedBytes(*opened.document, folder.filePath(QStringLiteral("players again.rtf")), Copy::Players),
+                  players);
+        EXPECT_FALSE(originOf(opened.document->begin())) << "the user's own line took an origin";
+
+        // The noted line, and the one after it, rolled again with the same dice, before and after.
+        for (const int k : {line + 1, lastLineOf(rolled, role)}) {
+            core::SeededDice before(run.seed + 100), after(run.seed + 100);
+            ASSERT_TRUE(rollLineAgain(pane.edit, rolled.findBlockByNumber(k), before));
+            ASSERT_TRUE(rollLineAgain(opened.edit, opened.document->findBlockByNumber(k), after));
+            EXPECT_EQ(opened.document->findBlockByNumber(k).text(), rolled.findBlockByNumber(k).text());
+        }
+        EXPECT_TRUE(opened.document->findBlockByNumber(line + 1).text().endsWith(u"she knows the captain"))
+            << "the typed note went with the roll";
+        EXPECT_EQ(savedBytes(*opened.document, folder.filePath(QStringLiteral("rolled.rtf"))),
+                  savedBytes(rolled, folder.filePath(QStringLiteral("rolled before.rtf"))));
+    }
+}
+
+TEST(OpenList, ALineFromATableOfOnesOwnRollsAgainFromTheFilesTable)
+{
+    QTemporaryDir folder;
+    const QString table = folder.filePath(QStringLiteral("my dock.txt"));
+    writeFile(table, "ward: dock\n[any]\nA heron on a bollard\nA gull on a mast\nA crab in a boot\n");
+    streetscene::StreetTables tables;
+    tables.load({QFile::encodeName(table).toStdString()}, core::ReadRule::RegularOnly);
+    Pane pane({true, 21, core::Ward::Dock, core::TimeOfDay::Night, core::Season::Summer, false}, &tables);
+    const QString file = folder.filePath(QStringLiteral("herons.rtf"));
+    const std::string saved = savedBytes(*pane.edit.document(), file);
+    ASSERT_NE(saved.find("A heron on a bollard"), std::string::npos);
+    QFile::remove(table);
+    tables.useBuiltIn();
+
+    Opened opened(file);
+    EXPECT_EQ(savedBytes(*opened.document, folder.filePath(QStringLiteral("again.rtf"))), saved);
+    const int line = firstLineOf(*opened.document, core::LineRole::SceneElement);
+    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+        core::SeededDice dice(seed);
+        ASSERT_TRUE(rollLineAgain(opened.edit, opened.document->findBlockByNumber(line), dice));
+        const QString text = opened.document->findBlockByNumber(line).text();
+        EXPECT_TRUE(text == u"A heron on a bollard" || text == u"A gull on a mast" || text == u"A crab in a boot")
+            << text.toStdString();
+    }
+}
+
+TEST(OpenList, AFileWithoutTheProgramsDataOpensAsPlainLines)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("plain.rtf"));
+    writeFile(file, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 First line\\par\n\\b0 Second line\\par\n}");
+    Opened opened(file);
+    EXPECT_EQ(opened.document->toPlainText(), QStringLiteral("First line\nSecond line\n"));
+    for (QTextBlock block = opened.document->begin(); block.isValid(); block = block.next())
+        EXPECT_FALSE(originOf(block));
+}
+
+// Each refused with a message naming the file, and the window's lists as they were.
+class OpenListWindow : public MainWindowTest {
+protected:
+    // Opens the files as the window does, answering any error box; the messages shown.
+    QStringList openAnswering(const QStringList& files)
+    {
+        QStringList errors;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                errors << box->text().remove(QChar(0x200b));
+                box->accept();
+            }
+        });
+        answer.start(20);
+        form->openFiles(files);
+        return errors;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(OpenListWindow, EveryFileThatIsNoListIsRefusedNamedAndNothingChanges)
+{
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
+    const QString good = folder.filePath(QStringLiteral("good.rtf"));
+    saveRtf(*pane->document(), good);
+    const std::string whole = contentsOf(good);
+
+    struct Case {
+        const char* name;
+        std::function<QString()> make;
+        const char* why; // a part of the message
+    };
+    const auto named = [this](const char* name, const QByteArray& bytes) {
+        const QString path = folder.filePath(QString::fromUtf8(name));
+        writeFile(path, bytes);
+        return path;
+    };
+    const Case cases[] = {
+        {"truncated", [&] { return named("cut.rtf", QByteArray::fromStdString(whole.substr(0, whole.size() / 2))); }, ""},
+        {"data that does not fit the text",
+         [&] {
+             std::string bad = whole;
+             const std::size_t at = bad.find("{\\*\\vmline element}");
+             bad.replace(at, 19, "{\\*\\vmline element s0-900}");
+             return named("unfit.rtf", QByteArray::fromStdString(bad));
+         },
+         ""},
+        {"binary", [&] { return named("binary.rtf", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0", 12)); }, ""},
+        {"2 GB sparse",
+         [&] {
+             const QString path = folder.filePath(QStringLiteral("huge.rtf"));
+             writeFile(path, "{\\rtf1");
+             EXPECT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(2) << 30), 0);
+             return path;
+         },
+         "larger than"},
+        {"FIFO",
+         [&] {
+             const QString path = folder.filePath(QStringLiteral("fifo.rtf"));
+             EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+             return path;
+         },
+         "FIFO"},
+        {"device", [] { return QStringLiteral("/dev/zero"); }, "device"},
+        {"word processor's picture",
+         [&] {
+             return named("picture.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 A map:\\par\n"
+                                         "{\\pict\\pngblip\\picw10\\pich10 89504e470d0a1a0a}\\par\n}");
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.make();
+        const std::size_t lists = form->history().size();
+        const QTextDocument* shown = pane->document();
+        const QStringList errors = openAnswering({path});
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_TRUE(errors[0].contains(path)) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains(QString::fromUtf8(c.why))) << errors[0].toStdString();
+        EXPECT_EQ(form->history().size(), lists);
+        EXPECT_EQ(pane->document(), shown);
+        EXPECT_EQ(contentsOf(good), whole) << "the list shown changed";
+    }
+}
+
+TEST_F(OpenListWindow, AFileWithoutReadPermissionIsRefused)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    const QString path = folder.filePath(QStringLiteral("secret.rtf"));
+    writeFile(path, "{\\rtf1 x\\par}");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    const QStringList errors = openAnswering({path});
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains(path) && errors[0].contains(u"Permission denied")) << errors[0].toStdString();
+}
+
+TEST_F(OpenListWindow, OpenedListsComeInAtTheNewestEndNamedAndOneRefusedLeavesTheRest)
+{
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    const QString tonight = folder.filePath(QStringLiteral("tonight.rtf"));
+    saveRtf(*pane->document(), tonight);
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
+    const QString json = folder.filePath(QStringLiteral("docks.json"));
+    roll::StringSink rolled;
+    roll::writeList(roll::parseArguments({"scenes", "--ward", "dock", "--count", "2", "--format", "json"}), 5, rolled);
+    writeFile(json, QByteArray::fromStdString(rolled.text()));
+    form->history().showPrevious(); // opening goes at the newest end whichever list is shown
+
+    const QStringList errors = openAnswering({tonight, folder.filePath(QStringLiteral("missing.rtf")), json});
+    EXPECT_EQ(errors.size(), 1);
+    ListHistory& history = form->history();
+    ASSERT_EQ(history.size(), 4u);
+    EXPECT_EQ(history.shownIndex(), 3u);
+    EXPECT_EQ(history.name(2), QStringLiteral("tonight.rtf"));
+    EXPECT_EQ(history.name(3), QStringLiteral("docks.json"));
+    EXPECT_TRUE(history.name(1).startsWith(QStringLiteral("Street scenes for North Ward \u2014 ")))
+        << history.name(1).toStdString();
+    EXPECT_TRUE(pane->toPlainText().startsWith(QStringLiteral("Street scenes for Dock Ward\n")));
+    EXPECT_TRUE(rollChoicesAt(pane->document()->findBlockByNumber(4)).line) << "the JSON's lines came in dead";
+
+    // The Lists submenu: Open List..., then the lists newest first, the shown one checked.
+    std::unique_ptr<QMenu> menu(pane->createMenu(pane->textCursor()));
+    QMenu* lists = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->menu() && action->text() == u"Lists")
+            lists = action->menu();
+    ASSERT_NE(lists, nullptr);
+    EXPECT_EQ(lists->actions().value(0), form->openListAction());
+    EXPECT_EQ(form->openListAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_EQ(form->loadTablesAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    QStringList names;
+    QAction* second = nullptr;
+    for (QAction* action : lists->actions())
+        if (action->isCheckable()) {
+            names << action->text() + (action->isChecked() ? QStringLiteral(" *") : QString());
+            if (action->text() == u"tonight.rtf")
+                second = action;
+        }
+    ASSERT_EQ(names.size(), 4);
+    EXPECT_EQ(names[0], QStringLiteral("docks.json *"));
+    EXPECT_EQ(names[1], QStringLiteral("tonight.rtf"));
+    ASSERT_NE(second, nullptr);
+    second->trigger();
+    EXPECT_EQ(history.shownIndex(), 2u);
+    EXPECT_EQ(savedBytes(*pane->document(), folder.filePath(QStringLiteral("again.rtf"))), contentsOf(tonight));
+
+    // Save offers the opened file's name; a JSON file's as Rich Text.
+    EXPECT_EQ(saveNameFor(json), folder.filePath(QStringLiteral("docks.rtf")));
+    QString offered;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            offered = dialog->selectedFiles().value(0);
+            dialog->reject();
+        }
+    });
+    form->Button5Click();
+    EXPECT_EQ(offered, tonight);
+}
+
+TEST_F(OpenListWindow, TheOldestListGoingForANewOneIsSaidInTheStatusBar)
+{
+    auto* button = form->findChild<QPushButton*>(QStringLiteral("Button1"));
+    for (std::size_t i = 0; i < ListHistory::kMaxLists; ++i)
+        QTest::mouseClick(button, Qt::LeftButton);
+    const QString oldest = form->history().name(0);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(form->statusBar()->currentMessage(),
+              QStringLiteral("The oldest list of the session, %1, is no longer kept.").arg(oldest));
+}
+
+TEST_F(OpenListWindow, DroppedFilesOpenAndDroppedTextIsWrittenIn)
+{
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    const QString file = folder.filePath(QStringLiteral("dropped.rtf"));
+    saveRtf(*pane->document(), file);
+    const std::size_t lists = form->history().size();
+    const auto drop = [this](QMimeData& data) {
+        const QPoint at = pane->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pane->viewport(), &enter);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pane->viewport(), &dropped);
+        return dropped.isAccepted();
+    };
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(file)});
+    EXPECT_TRUE(drop(files));
+    EXPECT_EQ(form->history().size(), lists + 1);
+    EXPECT_EQ(form->history().name(form->history().shownIndex()), QStringLiteral("dropped.rtf"));
+
+    QMimeData text;
+    text.setText(QStringLiteral("A note dropped in"));
+    drop(text);
+    EXPECT_EQ(form->history().size(), lists + 1);
+    EXPECT_TRUE(pane->toPlainText().contains(QStringLiteral("A note dropped in")));
+}
+
+TEST(CommandLine, FilesInOrderHelpVersionAndUsageErrors)
+{
+    EXPECT_EQ(parseCommandLine({"a.rtf", "--", "-b.rtf"}).files, (std::vector<std::string>{"a.rtf", "-b.rtf"}));
+    EXPECT_EQ(parseCommandLine({"-platform", "offscreen", "a.rtf"}).files, std::vector<std::string>{"a.rtf"});
+    EXPECT_EQ(parseCommandLine({"a.rtf", "--help"}).action, CommandLine::Action::Help);
+    EXPECT_EQ(parseCommandLine({"--version"}).action, CommandLine::Action::Version);
+    const CommandLine wrong = parseCommandLine({"--open", "a.rtf"});
+    EXPECT_EQ(wrong.action, CommandLine::Action::UsageError);
+    EXPECT_NE(wrong.error.find("--open"), std::string::npos);
+    EXPECT_EQ(commandLineVersion(), "vellmarch " VELLMARCH_PROJECT_VERSION "\n");
+}
+
+TEST_F(OpenListWindow, LibreOfficeReadsTheSaveWithItsDataAsTheVisibleText)
+{
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
+    const QString withData = folder.filePath(QStringLiteral("scenes.rtf"));
+    saveRtf(*pane->document(), withData);
+    const auto read = readBackWithLibreOffice(withData);
+    if (!read)
+        GTEST_SKIP() << kInstallLibreOffice;
+    EXPECT_EQ(read->trimmed(), pane->toPlainText().trimmed());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OpenListWindow, ANoteTypedOnALineStaysThroughRollingAgainAfterTheListWasKeptCompactly)
+{
+    form->history().setMemoryBounds(1, 0); // every list not shown compact at once
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    const int line = firstLineOf(*pane->document(), core::LineRole::PocketItem);
+    {
+        const PublicInput input(*pane->document());
+        QTextCursor at(pane->document()->findBlockByNumber(line));
+        at.movePosition(QTextCursor::EndOfBlock);
+        at.insertText(QStringLiteral(" (for Mirela)"));
+    }
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    ASSERT_TRUE(form->history().isCompact(0));
+    form->history().showPrevious();
+    core::SeededDice dice(3);
+    ASSERT_TRUE(rollLineAgain(*pane, pane->document()->findBlockByNumber(line), dice));
+    EXPECT_TRUE(pane->document()->findBlockByNumber(line).text().endsWith(u" (for Mirela)"))
+        << pane->document()->findBlockByNumber(line).text().toStdString();
+}
+
+} // namespace
