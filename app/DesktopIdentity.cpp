@@ -2,11 +2,21 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QIconEngine>
+#include <QImageReader>
+#include <QPainter>
+#include <QPixmap>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOption>
 #include <QWidget>
 
 #include <xcb/xcb.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -49,12 +59,98 @@ QString desktopId()
     return QStringLiteral(VELLMARCH_APP_ID);
 }
 
+namespace {
+
+// The icon's PNGs, decoded one by one as a size is first asked for. A QIcon made with
+// addFile() decodes every file when it is added, and finds each file's format by asking every
+// image plugin installed (loading the JPEG library with them) before it falls back on its own
+// PNG reader; at start-up that came to some 2 ms before the window showed.
+class ProgramIconEngine final : public QIconEngine {
+public:
+    ProgramIconEngine() : m_images(std::make_shared<std::map<int, QImage>>()) {}
+
+    QIconEngine* clone() const override { return new ProgramIconEngine(*this); }
+    QString key() const override { return QStringLiteral("VellmarchProgramIcon"); }
+    bool isNull() override { return false; }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int size : kSizes)
+            sizes << QSize(size, size);
+        return sizes;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int drawn = drawnSizeFor(size);
+        return QSize(drawn, drawn).scaled(size.boundedTo(QSize(drawn, drawn)), Qt::KeepAspectRatio);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QSize actual = actualSize(size, mode, state);
+        if (actual.isEmpty())
+            return {};
+        const QImage& drawn = image(drawnSizeFor(size));
+        if (drawn.isNull())
+            return {};
+        QPixmap pixmap = QPixmap::fromImage(
+            drawn.size() == actual ? drawn : drawn.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        if (mode != QIcon::Normal && mode != QIcon::Active && qApp) {
+            QStyleOption option;
+            option.palette = QGuiApplication::palette();
+            pixmap = QApplication::style()->generatedIconPixmap(mode, pixmap, &option);
+        }
+        return pixmap;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
+        drawn.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect.topLeft(), drawn);
+    }
+
+private:
+    static constexpr int kSizes[] = {VELLMARCH_ICON_SIZES}; // as app/CMakeLists.txt renders them
+
+    // As a QIcon of files picks: the smallest drawing at least as large as asked, or the largest.
+    static int drawnSizeFor(const QSize& size)
+    {
+        const int wanted = std::max(size.width(), size.height());
+        int best = 0;
+        int largest = 0;
+        for (const int drawn : kSizes) {
+            largest = std::max(largest, drawn);
+            if (drawn >= wanted && (best == 0 || drawn < best))
+                best = drawn;
+        }
+        return best != 0 ? best : largest;
+    }
+
+    const QImage& image(int size)
+    {
+        auto found = m_images->find(size);
+        if (found == m_images->end()) {
+            // Named as PNG and never guessed at: no image plugin is asked or loaded.
+            QImageReader reader(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(desktopId()), "png");
+            reader.setAutoDetectImageFormat(false);
+            found = m_images->emplace(size, reader.read()).first;
+        }
+        return found->second;
+    }
+
+    // Shared with the copies Qt makes of the icon: each size is decoded once.
+    std::shared_ptr<std::map<int, QImage>> m_images;
+};
+
+} // namespace
+
 QIcon programIcon()
 {
-    QIcon icon;
-    for (const int size : {VELLMARCH_ICON_SIZES}) // as app/CMakeLists.txt renders them
-        icon.addFile(QStringLiteral(":/icons/%1x%1/%2.png").arg(size).arg(desktopId()), QSize(size, size));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 void setDesktopIdentity()

@@ -84,6 +84,18 @@ std::size_t ListHistory::estimatedBytes(const QTextDocument& document)
     return std::size_t(document.characterCount()) * 6 + std::size_t(document.blockCount()) * 200;
 }
 
+void ListHistory::showInPane(QTextEdit& pane, QTextDocument& document)
+{
+    // Given a document, the pane makes its layout, which lays the text out at once, then sets
+    // the document's text option and page size, each of which lays it out again from the top:
+    // three layouts of the list's first screens, where loading text into the pane makes one.
+    // With the pane's own option it has none to set, and with no page size yet the first
+    // layout waits for the pane's.
+    document.setDefaultTextOption(pane.document()->defaultTextOption());
+    document.setPageSize(QSizeF(0, 0));
+    pane.setDocument(&document);
+}
+
 std::size_t ListHistory::liveBytes() const
 {
     std::size_t bytes = 0;
@@ -159,7 +171,7 @@ void ListHistory::add(QTextDocument* document, const QString& file)
     m_lists.back().at = QTime::currentTime();
     m_lists.back().file = file;
     m_shown = m_lists.size() - 1;
-    m_pane.setDocument(document);
+    showInPane(m_pane, *document);
     if (before && before != dropped)
         hide(*before);
     delete dropped; // not before the pane has let go of it
@@ -241,7 +253,7 @@ void ListHistory::show(std::size_t index)
         kept.compact->writeInto(*kept.document);
         kept.compact.reset();
     }
-    m_pane.setDocument(kept.document);
+    showInPane(m_pane, *kept.document);
     hide(*before);
     QTextCursor cursor(kept.document);
     cursor.setPosition(std::min(kept.anchor, kept.document->characterCount() - 1));

@@ -79,6 +79,9 @@ public:
     // What a document not shown costs, estimated from its characters and lines.
     static std::size_t estimatedBytes(const QTextDocument& document);
 
+    // Puts a document without a layout into the pane, which lays it out once.
+    static void showInPane(QTextEdit& pane, QTextDocument& document);
+
 signals:
     void changed(); // what is shown, or what is there to go to
     void oldestDropped(const QString& name); // a list no longer kept, for a new one or the bounds

@@ -130,7 +130,7 @@ void PaneDocument::flush()
         if (m_history) {
             m_history->add(document); // the list it replaces is kept there
         } else {
-            m_pane.setDocument(document);
+            ListHistory::showInPane(m_pane, *document);
             if (ours)
                 delete old;
         }

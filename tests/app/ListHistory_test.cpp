@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -529,3 +530,44 @@ TEST(ListHistoryBounds, CompactListsBeyondTheirBytesGoOldestFirst)
 }
 
 } // namespace
+
+// Each layout from the top of a document ends in the layout's update(). Handed to the pane as
+// it comes, a list was laid out from the top four times when new and twice when shown again:
+// for the layout made, the text option and the page size the pane sets.
+TEST(ListHistoryLayout, AListIsLaidOutOnceWhenItIsShown)
+{
+    PaneEdit pane;
+    pane.setLineWrapMode(QTextEdit::NoWrap);
+    pane.resize(527, 472);
+    pane.show();
+    ListHistory history(pane);
+    int layouts = 0;
+    const auto counted = [&](QTextDocument* document) {
+        // Only a layout the pane makes: asking for one while the list is put away would make one.
+        QObject::connect(document, &QTextDocument::documentLayoutChanged, document, [&, document] {
+            if (pane.document() == document)
+                QObject::connect(document->documentLayout(), &QAbstractTextDocumentLayout::update,
+                                 document, [&layouts] { ++layouts; });
+        });
+        return document;
+    };
+    QString text;
+    for (int i = 0; i < 2000; ++i)
+        text += QStringLiteral("Line %1 of a list long enough to fill more than a screen\n").arg(i);
+    auto* first = counted(new QTextDocument);
+    first->setPlainText(text);
+    history.add(first);
+    EXPECT_LE(layouts, 2) << "a new list";
+    auto* second = new QTextDocument;
+    second->setPlainText(text);
+    history.add(second);
+
+    layouts = 0;
+    history.showPrevious();
+    ASSERT_EQ(pane.document(), first);
+    EXPECT_EQ(layouts, 1) << "a list shown again";
+    // Laid out at the pane's width, its first screen at once.
+    EXPECT_EQ(first->pageSize().width(), 0) << "no wrapping in the pane";
+    EXPECT_GT(first->firstBlock().layout()->lineCount(), 0);
+    EXPECT_GT(pane.document()->documentLayout()->documentSize().height(), pane.viewport()->height());
+}
