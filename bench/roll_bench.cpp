@@ -5,14 +5,22 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 class NullSink final : public roll::Sink {
 public:
+    // Counts the lines as cheaply as a write to /dev/null costs: memchr runs at memory speed,
+    // so a format that writes more bytes a line is not charged for the counting.
     void write(std::string_view bytes) override
     {
-        m_lines += static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+        const char* at = bytes.data();
+        const char* const end = at + bytes.size();
+        while ((at = static_cast<const char*>(std::memchr(at, '\n', std::size_t(end - at)))) != nullptr) {
+            ++m_lines;
+            ++at;
+        }
     }
     std::size_t lines() const { return m_lines; }
 

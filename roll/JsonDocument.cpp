@@ -5,6 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
+#include <cstdint>
+#include <array>
 #include <charconv>
 
 namespace roll {
@@ -45,6 +48,29 @@ void appendNumber(std::string& out, long long value)
     out.append(digits, end);
 }
 
+// Whether a JSON string holds the text as it is: printable ASCII but the quote and the
+// backslash. Eight bytes at a time, as most of every list is such text.
+bool isPlainInJson(std::string_view text)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+    const auto hasZero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
+    const auto hasLess = [](std::uint64_t x, unsigned n) { return ((x - kOnes * n) & ~x & kHighs) != 0; };
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, text.data() + i, 8);
+        if ((x & kHighs) != 0 || hasLess(x, 0x20) || hasZero(x ^ (kOnes * 0x7f)) ||
+            hasZero(x ^ (kOnes * '"')) || hasZero(x ^ (kOnes * '\\')))
+            return false;
+    }
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 JsonDocument::JsonDocument(Sink& sink, const Head& head, bool players) : m_sink(sink)
@@ -69,7 +95,13 @@ void JsonDocument::open()
 {
     if (m_open)
         return;
-    m_sink.write(m_first ? "\n{\"text\":\"" : ",\n{\"text\":\"");
+    if (m_first)
+        m_sink.write(std::string_view("\n{\"text\":\""));
+    else if (m_closing) // the line before's end and this one's start in one piece
+        m_sink.write(m_fields[*m_closing].closedThenNext);
+    else
+        m_sink.write(std::string_view(",\n{\"text\":\""));
+    m_closing.reset();
     m_first = false;
     m_open = true;
     m_written = 0;
@@ -83,28 +115,51 @@ void JsonDocument::writeText(std::string_view text)
         m_held.clear();
         text = joined;
     }
-    const std::size_t tail = core::unfinishedTail(text);
-    m_held.assign(text.substr(text.size() - tail));
-    text.remove_suffix(tail);
+    if (const std::size_t tail = core::unfinishedTail(text); tail > 0) {
+        m_held.assign(text.substr(text.size() - tail));
+        text.remove_suffix(tail);
+    }
     if (text.empty())
         return;
-    m_written += core::codePoints(text);
-    // Printable ASCII but the quote and the backslash stands in JSON as it is: most lines
-    // are written straight; anything else is escaped by the library.
-    const bool plain = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return c >= 0x20 && c < 0x7f && c != '"' && c != '\\'; });
-    if (plain) {
+    // Printable ASCII but the quote and the backslash stands in JSON as it is, one character a
+    // byte: most lines are written straight, in the one pass that finds them so. Anything else
+    // is counted and escaped by the library.
+    if (isPlainInJson(text)) {
+        m_written += text.size();
         m_sink.write(text);
-        return;
+    } else {
+        m_written += core::codePoints(text);
+        m_escaped = jsonString(text);
+        m_sink.write(std::string_view(m_escaped).substr(1, m_escaped.size() - 2));
     }
-    m_escaped = jsonString(text);
-    m_sink.write(std::string_view(m_escaped).substr(1, m_escaped.size() - 2));
 }
 
 void JsonDocument::appendText(std::string_view text)
 {
     open();
     writeText(text);
+}
+
+const JsonDocument::Fields& JsonDocument::fieldsFor(int size, core::Colour colour, core::LineRole role)
+{
+    for (const Fields& known : m_fields)
+        if (known.size == size && known.colour == colour && known.role == role)
+            return known;
+    Fields made{size, colour, role, "\",\"size\":", {}};
+    appendNumber(made.open, size);
+    made.open += std::string_view(",\"colour\":\"");
+    made.open += core::namesOf(colour).key;
+    made.open += std::string_view("\",\"role\":\"");
+    made.open += roleName(role);
+    made.open += std::string_view("\",\"secrets\":[");
+    made.closed = made.open + "]}";
+    made.closedThenNext = made.closed + ",\n{\"text\":\"";
+    // A list has a handful of kinds of line; should one have many, they are made again.
+    constexpr std::size_t kKept = 16;
+    if (m_fields.size() == kKept)
+        m_fields.clear();
+    m_fields.push_back(std::move(made));
+    return m_fields.back();
 }
 
 void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
@@ -118,31 +173,36 @@ void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
         m_held.clear();
     }
     // The rest of the object holds only numbers and names of ours, which need no escaping.
-    std::string& rest = m_escaped;
-    rest.assign("\",\"size\":");
-    appendNumber(rest, currentSize());
-    rest += ",\"colour\":\"";
-    rest += core::namesOf(currentColour()).key;
-    rest += "\",\"role\":\"";
-    rest += roleName(currentOrigin().role);
-    rest += "\",\"secrets\":[";
+    // Its fields up to the secrets depend on the line's size, colour and role only: they are
+    // made once for each such kind of line, and most lines of a list write them as they are.
+    // No line allocates.
+    const Fields& fields = fieldsFor(currentSize(), currentColour(), currentOrigin().role);
+    const auto& table = currentOrigin().table;
+    if (secrets.empty() && !(table && !isPlayersCopy())) {
+        // Written with the next line's start, or at the end of the list.
+        m_closing = std::size_t(&fields - m_fields.data());
+        m_open = false;
+        return;
+    }
+    std::string& rest = m_rest;
+    rest.assign(fields.open);
     bool first = true;
     for (const core::Span& secret : secrets) {
-        rest += first ? "{\"begin\":" : ",{\"begin\":";
+        rest += first ? std::string_view("{\"begin\":") : std::string_view(",{\"begin\":");
         first = false;
-        appendNumber(rest, static_cast<long long>(
-                               before + core::codePoints(text.substr(0, std::min(secret.begin, text.size())))));
-        rest += ",\"end\":";
+        appendNumber(rest, static_cast<long long>(before + core::codePoints(text.substr(
+                                                               0, std::min(secret.begin, text.size())))));
+        rest += std::string_view(",\"end\":");
         appendNumber(rest, static_cast<long long>(
                                before + core::codePoints(text.substr(0, std::min(secret.end, text.size())))));
         rest += '}';
     }
     rest += ']';
-    if (const auto& table = currentOrigin().table; table && !isPlayersCopy()) {
+    if (table && !isPlayersCopy()) {
         const auto index = std::find(m_tables.begin(), m_tables.end(), table) - m_tables.begin();
         if (index == std::ssize(m_tables))
             m_tables.push_back(table);
-        rest += ",\"table\":";
+        rest += std::string_view(",\"table\":");
         appendNumber(rest, index);
     }
     rest += '}';
@@ -152,6 +212,9 @@ void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
 
 void JsonDocument::finish()
 {
+    if (m_closing)
+        m_sink.write(m_fields[*m_closing].closed);
+    m_closing.reset();
     m_sink.write(m_first ? "]" : "\n]");
     if (!m_tables.empty()) {
         m_sink.write(",\"tables\":[");

@@ -30,6 +30,7 @@
 #include "roll/Sink.h"
 
 #include <cstdint>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,20 @@ private:
     std::size_t m_written = 0; // code points of the open line's text so far
     std::string m_held;        // the start of a character split between two appends
     std::string m_escaped;
+    std::string m_rest; // the end of a line's object, from its size on
+    // A line's fields from its size to the opening of its secrets, and the same closed for a
+    // line without secrets, for each kind of line met.
+    struct Fields {
+        int size;
+        core::Colour colour;
+        core::LineRole role;
+        std::string open;
+        std::string closed;
+        std::string closedThenNext; // and the start of another line
+    };
+    const Fields& fieldsFor(int size, core::Colour colour, core::LineRole role);
+    std::vector<Fields> m_fields;
+    std::optional<std::size_t> m_closing; // the line ended, its fields not yet written
     std::vector<std::shared_ptr<const core::TableSource>> m_tables; // in the order lines use them
 };
 
