@@ -15,6 +15,11 @@ namespace streetscene {
 class LoadedTable;
 } // namespace streetscene
 
+namespace pickpocket {
+// A pocket item table read from a file, kept the same way.
+class LoadedItemTable;
+} // namespace pickpocket
+
 namespace core {
 
 enum class RunKind : std::uint8_t { PickingPockets, StreetScene };
@@ -32,6 +37,10 @@ struct Origin {
     // so that a line rolls again from it after other tables are loaded, and copied cheaply:
     // the built-in tables' lines hold none.
     std::shared_ptr<const streetscene::LoadedTable> table{};
+    // The item tables a pickpocket run drew from where they were not the built-in ones: an item
+    // rolls again from both, as the run chose between them.
+    std::shared_ptr<const pickpocket::LoadedItemTable> commonTable{};
+    std::shared_ptr<const pickpocket::LoadedItemTable> valuablesTable{};
 
     bool operator==(const Origin&) const = default;
 };
