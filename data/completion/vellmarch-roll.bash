@@ -57,7 +57,7 @@ _vellmarch_roll()
     done
     case $command in
         pockets)
-            COMPREPLY=($(compgen -W "--ward --count --seed --format --players --output --help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "--ward --count --seed --format --players --output --table --help --version" -- "$cur"))
             ;;
         scenes)
             COMPREPLY=($(compgen -W "--ward --time --season --add-one --count --seed --format --players --output --table --help --version" -- "$cur"))

@@ -71,7 +71,7 @@ TEST_F(Tables, ExportedTablesGivenBackRollTheBuiltInListsByteForByte)
     std::string listed;
     for (const char* ward : wards)
         listed += exported + "/" + ward + ".txt\n";
-    EXPECT_EQ(made.out, listed);
+    EXPECT_EQ(made.out, listed + exported + "/common-items.txt\n" + exported + "/valuables.txt\n");
 
     int compared = 0;
     for (const char* ward : wards) {
@@ -112,7 +112,7 @@ TEST_F(Tables, AnExportReplacesNothingUnaskedAndComesInWholeOrNotAtAll)
     const std::string exported = (folder / "tables").string();
     ASSERT_EQ(rollWith({"tables", "--export", exported}).status, 0);
     const auto builtIn = contents(exported);
-    ASSERT_EQ(builtIn.size(), 7u);
+    ASSERT_EQ(builtIn.size(), 9u);
 
     // The game master's edited North Ward, and a folder where the Dock Ward's file would go.
     const std::string north = exported + "/north.txt", dock = exported + "/dock.txt";
@@ -126,8 +126,8 @@ TEST_F(Tables, AnExportReplacesNothingUnaskedAndComesInWholeOrNotAtAll)
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "vellmarch-roll: " + north + ", " + exported + "/sea.txt, " + dock + ", " +
                                exported + "/trades.txt, " + exported + "/southern.txt, " + exported +
-                               "/castle.txt and " + exported +
-                               "/dead.txt are there already: nothing was written (--force replaces "
+                               "/castle.txt, " + exported + "/dead.txt, " + exported + "/common-items.txt and " +
+                               exported + "/valuables.txt are there already: nothing was written (--force replaces "
                                "them)\n");
     EXPECT_EQ(contents(exported), before);
 
@@ -140,8 +140,8 @@ TEST_F(Tables, AnExportReplacesNothingUnaskedAndComesInWholeOrNotAtAll)
     // One file there is named alone; a FIFO is refused even with --force, as it cannot be put back.
     std::filesystem::remove(dock);
     std::filesystem::remove_all(exported + "/sea.txt");
-    for (const char* ward : {"trades", "southern", "castle", "dead"})
-        std::filesystem::remove(exported + "/" + ward + ".txt");
+    for (const char* name : {"trades", "southern", "castle", "dead", "common-items", "valuables"})
+        std::filesystem::remove(exported + "/" + name + ".txt");
     const Result one = rollWith({"tables", "--export", exported});
     EXPECT_EQ(one.err,
               "vellmarch-roll: " + north + " is there already: nothing was written (--force replaces it)\n");
@@ -296,10 +296,7 @@ TEST_F(Tables, CommandLinesTheTablesCommandCannotUnderstand)
          2,
          "vellmarch-roll: option '--force' is for --export only\n"},
         {{"tables", "--check", "--"}, 2, "vellmarch-roll: option '--check' needs at least one file\n"},
-        {{"pockets", "--table", "dock.txt"},
-         2,
-         "vellmarch-roll: option '--table' is not for pockets (accepted: --ward, --count, --seed, --format, "
-         "--players, --output, --help, --version)\n"},
+        {{"pockets", "--table="}, 2, "vellmarch-roll: option '--table' needs a file name\n"},
         {{"scenes", "--table="}, 2, "vellmarch-roll: option '--table' needs a file name\n"},
         {{"tables", "--export", notAFolder + "/inside"},
          1,
