@@ -18,6 +18,7 @@
 #include "app/core/Dice.h"
 #include "pickpocket/PickpocketRun.h"
 #include "streetscene/StreetSceneRun.h"
+#include "app/TablesInUse.h"
 #include "streetscene/StreetTables.h"
 
 #include <QAction>
@@ -43,7 +44,7 @@ constexpr QSize kOuterSize(696, 510);
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()),
-      m_tables(std::make_unique<streetscene::StreetTables>())
+      m_tables(std::make_unique<TablesInUse>())
 {
     ui->setupUi(this);
     m_document = std::make_unique<PaneDocument>(*ui->RichEdit1);
@@ -98,12 +99,12 @@ QFileDialog* TForm1::SaveDialog1()
 QFileDialog* TForm1::OpenDialog1()
 {
     if (!m_openDialog) {
-        m_openDialog = new QFileDialog(this, QStringLiteral("Load Street Tables"));
+        m_openDialog = new QFileDialog(this, QStringLiteral("Load Tables"));
         m_openDialog->setObjectName(QStringLiteral("OpenDialog1"));
         m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
         m_openDialog->setFileMode(QFileDialog::ExistingFiles);
         m_openDialog->setNameFilters(
-            {QStringLiteral("Street Tables (*.txt)"), QStringLiteral("All Files (*)")});
+            {QStringLiteral("Tables (*.txt)"), QStringLiteral("All Files (*)")});
         keepPlace(*m_openDialog);
         keepCompletionsInTheDialog(*m_openDialog);
     }
@@ -144,7 +145,7 @@ void TForm1::addCommands()
                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TForm1::PrintPlayersCopy);
     m_savePlayers = addCommand(QStringLiteral("Save Players' Copy..."), "actSavePlayers",
                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SavePlayersCopy);
-    m_loadTables = addCommand(QStringLiteral("Load Street Tables..."), "actLoadTables",
+    m_loadTables = addCommand(QStringLiteral("Load Tables..."), "actLoadTables",
                               QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::LoadStreetTables);
     m_builtInTables = new QAction(QStringLiteral("Use Built-in Tables"), this);
     m_builtInTables->setObjectName(QStringLiteral("actBuiltInTables"));
@@ -228,7 +229,7 @@ void TForm1::addListEntries(QMenu& menu)
     };
     submenu(QStringLiteral("Lists"), {m_previousList, m_nextList});
     submenu(QStringLiteral("Players' Copy"), {m_copyForPlayers, m_printPlayers, m_savePlayers});
-    submenu(QStringLiteral("Street Tables"), {m_loadTables, m_builtInTables});
+    submenu(QStringLiteral("Tables"), {m_loadTables, m_builtInTables});
     menu.insertSeparator(qtFirst);
 }
 
@@ -312,6 +313,16 @@ void TForm1::LoadStreetTables()
     }
 }
 
+const streetscene::StreetTables& TForm1::streetTables() const
+{
+    return m_tables->streets;
+}
+
+const pickpocket::ItemTables& TForm1::itemTables() const
+{
+    return m_tables->items;
+}
+
 void TForm1::UseBuiltInTables()
 {
     m_tables->useBuiltIn();
@@ -382,7 +393,9 @@ void TForm1::Button7Click()
 
 void TForm1::Button1Click()
 {
-    generate(pickpocket::run);
+    generate([this](core::OutputDocument& document, const core::Settings& settings, core::Dice& dice) {
+        pickpocket::runWith(document, settings, dice, m_tables->items);
+    });
 }
 
 void TForm1::Button4Click()
@@ -415,7 +428,7 @@ void TForm1::Button6Click()
 void TForm1::Button2Click()
 {
     generate([this](core::OutputDocument& document, const core::Settings& settings, core::Dice& dice) {
-        streetscene::run(document, settings, dice, *m_tables);
+        streetscene::run(document, settings, dice, m_tables->streets);
     });
 }
 

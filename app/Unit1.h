@@ -29,6 +29,10 @@ class TForm1;
 namespace streetscene {
 class StreetTables;
 }
+namespace pickpocket {
+class ItemTables;
+}
+struct TablesInUse;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -74,13 +78,14 @@ public:
     QAction* printPlayersAction() const { return m_printPlayers; }
     QAction* savePlayersAction() const { return m_savePlayers; }
 
-    // Street tables of the game master's own for this session: Load Street Tables... (Ctrl+O)
-    // reads one or more table files, each in place of its ward's built-in table, and Use
-    // Built-in Tables goes back to the program's own. Nothing of it is kept after the program
-    // ends; a fault in any file is reported and then nothing is loaded.
+    // Tables of the game master's own for this session: Load Tables... (Ctrl+O) reads one or
+    // more table files, street tables and pocket item tables, each in place of the built-in
+    // table it names, and Use Built-in Tables goes back to the program's own. Nothing of it is
+    // kept after the program ends; a fault in any file is reported and then nothing is loaded.
     void LoadStreetTables();
     void UseBuiltInTables();
-    const streetscene::StreetTables& streetTables() const { return *m_tables; }
+    const streetscene::StreetTables& streetTables() const;
+    const pickpocket::ItemTables& itemTables() const;
     QAction* loadTablesAction() const { return m_loadTables; }
     QAction* builtInTablesAction() const { return m_builtInTables; }
 
@@ -124,7 +129,7 @@ private:
     QPrintDialog* m_printDialog = nullptr;
     QFileDialog* m_saveDialog = nullptr;
     QFileDialog* m_openDialog = nullptr;
-    std::unique_ptr<streetscene::StreetTables> m_tables;
+    std::unique_ptr<TablesInUse> m_tables;
     QAction* m_previousList = nullptr;
     QAction* m_nextList = nullptr;
     QAction* m_rollLine = nullptr;
