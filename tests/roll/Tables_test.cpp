@@ -107,6 +107,84 @@ TEST_F(Tables, ExportedTablesGivenBackRollTheBuiltInListsByteForByte)
         std::string::npos);
 }
 
+TEST_F(Tables, ExportedItemTablesGivenBackRollTheBuiltInPocketListsByteForByte)
+{
+    const std::string exported = (folder / "tables").string();
+    ASSERT_EQ(rollWith({"tables", "--export", exported}).status, 0);
+    const std::string common = exported + "/common-items.txt", valuables = exported + "/valuables.txt";
+    const std::vector<std::vector<std::string>> given = {
+        {"--table", common}, {"--table=" + valuables}, {"--table", valuables, "--table", common}};
+    int compared = 0;
+    for (const char* ward : {"north", "sea", "dock", "trades", "southern", "castle", "dead"}) {
+        for (std::uint64_t seed = 0; seed < 12; ++seed) {
+            const std::string seedText = seed == 11 ? "18446744073709551615" : std::to_string(seed * 7919);
+            for (const char* format : {"text", "json"}) {
+                std::vector<std::string> arguments = {"pockets", "--ward",   ward,   "--seed",
+                                                      seedText,  "--format", format, "--count", "12"};
+                const Result builtIn = rollWith(arguments);
+                for (const auto& tables : given) {
+                    std::vector<std::string> withTables = arguments;
+                    withTables.insert(withTables.end(), tables.begin(), tables.end());
+                    const Result loaded = rollWith(withTables);
+                    ASSERT_EQ(loaded.status, 0) << loaded.err;
+                    ASSERT_EQ(loaded.out, builtIn.out) << ward << " seed " << seedText << " " << format;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 7 * 12 * 2 * 3);
+    // The compositions are written as steps a game master can read.
+    const std::string written = read("tables/valuables.txt");
+    for (const char* row : {"\n09-16 {purse 2}\n", "\n35-37 Gem worth {amount 100-600} gp.\n",
+                            "\n99-100 Small, non-magical book\n"})
+        EXPECT_NE(written.find(row), std::string::npos) << row;
+}
+
+TEST_F(Tables, EachCommandTakesItsOwnKindOfTableAndCheckTellsThemApart)
+{
+    const std::string common = file("common.txt", "# mine\ntable: common\n01-100 Lint\n");
+    const std::string valuables = file("valuables.txt", "table: valuables\n01-100 {purse 3}\n");
+    const std::string dock = file("dock.txt", "\n  ward: dock\n[any]\nMy own smuggler\n");
+
+    const Result pockets = rollWith({"pockets", "--seed", "9", "--count", "3", "--table", common});
+    ASSERT_EQ(pockets.status, 0) << pockets.err;
+    EXPECT_NE(pockets.out.find("\nLint\n"), std::string::npos) << pockets.out;
+    for (const char* line : {"\nDagger\n", "\nComb\n", "\nThimble\n"})
+        EXPECT_EQ(pockets.out.find(line), std::string::npos) << pockets.out;
+
+    const Result scenesWithItems = rollWith({"scenes", "--seed", "9", "--table", dock, "--table", common});
+    EXPECT_EQ(scenesWithItems.status, 1);
+    EXPECT_EQ(scenesWithItems.out, "");
+    EXPECT_EQ(scenesWithItems.err,
+              "vellmarch-roll: " + common +
+                  ":2:1: an item table ('table:'), not a street table: pockets --table takes it.\n");
+    const Result pocketsWithStreets = rollWith({"pockets", "--seed", "9", "--table", dock});
+    EXPECT_EQ(pocketsWithStreets.status, 1);
+    EXPECT_EQ(pocketsWithStreets.err,
+              "vellmarch-roll: " + dock +
+                  ":2:1: a street table, not an item table ('table: common' or 'table: valuables'): scenes "
+                  "--table takes it.\n");
+    const Result twice = rollWith({"pockets", "--seed", "9", "--table", common, "--table", common});
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_EQ(twice.err, "vellmarch-roll: " + common + ":2:1: a second table for 'table: common' (the first is " +
+                             common + ")\n");
+
+    const std::string gap = file("gap.txt", "table: valuables\n01-40 Ring\n51-100 Coin\n");
+    const Result checked = rollWith({"tables", "--check", common, dock, valuables, gap});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.out, common + ": table common, 1 rows of common items over the d100\n" + dock +
+                               ": ward dock, 0 rows by day only, 1 at any hour, 0 by night only\n" + valuables +
+                               ": table valuables, 1 rows of valuables over the d100\n");
+    EXPECT_EQ(checked.err, gap + ":3:1: no row for 41-50: the bands leave a gap before this one\n");
+
+    // Through a FIFO, as the street tables are.
+    const Fifo pipe((folder / "pipe").string(), "table: common\n01-100 Lint\n");
+    ASSERT_TRUE(pipe.made());
+    const Result piped = rollWith({"pockets", "--seed", "9", "--count", "3", "--table", pipe.path()});
+    EXPECT_EQ(piped.out, pockets.out);
+}
+
 TEST_F(Tables, AnExportReplacesNothingUnaskedAndComesInWholeOrNotAtAll)
 {
     const std::string exported = (folder / "tables").string();
