@@ -178,11 +178,16 @@ core::TextRun& ParagraphBuilder::runFor(int size, core::Colour colour)
     return run;
 }
 
-std::vector<core::Paragraph> documentParagraphs(const QTextDocument& pane, Copy copy)
+std::vector<core::Paragraph> collectParagraphs(const std::function<void(ParagraphSink&)>& read)
 {
     std::vector<core::Paragraph> paragraphs;
     ParagraphBuilder builder(
         [&paragraphs](const core::Paragraph& paragraph) { paragraphs.push_back(paragraph); });
-    readDocument(pane, builder, copy);
+    read(builder);
     return paragraphs;
+}
+
+std::vector<core::Paragraph> documentParagraphs(const QTextDocument& pane, Copy copy)
+{
+    return collectParagraphs([&](ParagraphSink& sink) { readDocument(pane, sink, copy); });
 }

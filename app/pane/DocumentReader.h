@@ -86,5 +86,8 @@ private:
     std::size_t m_runs = 0;
 };
 
+// Whole paragraphs, as a read handed them on to the sink it is given.
+std::vector<core::Paragraph> collectParagraphs(const std::function<void(ParagraphSink&)>& read);
+
 // The document's paragraphs, read from the document itself.
 std::vector<core::Paragraph> documentParagraphs(const QTextDocument& pane, Copy copy = Copy::GameMaster);

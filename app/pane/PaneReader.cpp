@@ -110,9 +110,5 @@ void readPane(const QTextDocument& pane, ParagraphSink& sink, Copy copy)
 
 std::vector<core::Paragraph> paragraphsOf(const QTextDocument& pane, Copy copy)
 {
-    std::vector<core::Paragraph> paragraphs;
-    ParagraphBuilder builder(
-        [&paragraphs](const core::Paragraph& paragraph) { paragraphs.push_back(paragraph); });
-    readPane(pane, builder, copy);
-    return paragraphs;
+    return collectParagraphs([&](ParagraphSink& sink) { readPane(pane, sink, copy); });
 }

@@ -10,6 +10,8 @@
 #include "app/core/Dice.h"
 #include "PaneReader.h"
 
+#include "Modal.h"
+
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -48,10 +50,10 @@ protected:
     // Answers the next modal window as soon as it is up; records which one it was.
     void answer(std::function<void(QWidget*)> reply)
     {
-        QTimer::singleShot(0, [this, reply] {
-            answered = QApplication::activeModalWidget();
-            ASSERT_NE(answered, nullptr) << "no modal window came up";
-            reply(answered);
+        answered = nullptr;
+        answerModal<QWidget>([this, reply](QWidget& window) {
+            answered = &window;
+            reply(&window);
         });
     }
 

@@ -4,6 +4,8 @@
 
 #include "app/Application.h"
 
+#include "Modal.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -34,25 +36,6 @@ template <typename T = QWidget> T* control(QWidget& dialog, const char* name)
     auto* widget = dialog.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
-}
-
-// Opens the dialog modally and lets `answer` work it, once it is active, as a user would. A
-// dialog still open afterwards is a failure, and it is closed so that the test goes on.
-int openModally(QDialog& dialog, const std::function<void()>& answer)
-{
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        EXPECT_EQ(modal, &dialog);
-        if (modal == &dialog && QTest::qWaitForWindowActive(&dialog))
-            answer();
-        else
-            ADD_FAILURE() << "the dialog did not come up active";
-        if (dialog.isVisible()) {
-            ADD_FAILURE() << "the dialog is still open";
-            dialog.done(-1);
-        }
-    });
-    return dialog.exec();
 }
 
 // A key as the keyboard sends it: to whichever control has the focus.

@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include "MainWindow.h"
+#include "Modal.h"
 
 #include <gtest/gtest.h>
 
@@ -54,10 +55,7 @@ protected:
 
     void clearConfirmed()
     {
-        QTimer::singleShot(0, [] {
-            if (auto* confirm = qobject_cast<TfrmConfirm*>(QApplication::activeModalWidget()))
-                confirm->accept();
-        });
+        answerModal<TfrmConfirm>([](TfrmConfirm& confirm) { confirm.accept(); });
         click("Button6");
     }
 

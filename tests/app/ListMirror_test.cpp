@@ -11,6 +11,7 @@
 #include "app/pane/SaveList.h"
 #include "app/core/RtfWriter.h"
 #include "streetscene/StreetSceneRun.h"
+#include "Pane.h"
 #include "SecretScenes.h"
 
 #include <QClipboard>
@@ -130,32 +131,22 @@ core::Settings dockAtNight()
     return settings;
 }
 
-struct Pane {
-    QTextEdit edit;
-    explicit Pane(const core::Settings& settings = dockAtNight(), std::uint64_t seed = 31)
+// A pane of street scenes, rolled as the main window rolls them.
+struct ScenePane : Pane {
+    explicit ScenePane(const core::Settings& settings = dockAtNight(), std::uint64_t seed = 31)
     {
-        edit.setFont(QFont(QStringLiteral("Comic Sans MS"), 10));
-        edit.setAcceptRichText(false);
         roll(settings, seed);
     }
-    // A new list in place of the one shown, as a run writes it.
+    // A new list in place of the one shown.
     void roll(const core::Settings& settings, std::uint64_t seed)
     {
-        PaneDocument document(edit);
-        core::SeededDice dice(seed);
-        streetscene::run(document, settings, dice);
-        document.flush();
-    }
-    QTextDocument& document() { return *edit.document(); }
-    QTextCursor at(int block, int offset = 0)
-    {
-        QTextCursor cursor(document().findBlockByNumber(block));
-        cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, offset);
-        return cursor;
+        fill([&settings](core::OutputDocument& document,
+                         core::Dice& dice) { streetscene::run(document, settings, dice); },
+             seed);
     }
 };
 
-using Edit = std::function<void(Pane&)>;
+using Edit = std::function<void(ScenePane&)>;
 
 void selectLine(QTextCursor& cursor)
 {
@@ -170,34 +161,34 @@ TEST(ListMirror, AnEditedListSavesAsTheWholeDocumentReads)
         std::vector<Edit> edits;
         bool followed; // the list in memory still serves afterwards
     } cases[] = {
-        {"typing at the top", {[](Pane& p) { p.at(0).insertText(QStringLiteral("Notes: ")); }}, true},
+        {"typing at the top", {[](ScenePane& p) { p.at(0).insertText(QStringLiteral("Notes: ")); }}, true},
         {"typing in the middle of a line",
-         {[](Pane& p) { p.at(5, 3).insertText(QStringLiteral("xyz")); }},
+         {[](ScenePane& p) { p.at(5, 3).insertText(QStringLiteral("xyz")); }},
          true},
         {"typing after the last line",
-         {[](Pane& p) {
+         {[](ScenePane& p) {
              QTextCursor c(&p.document());
              c.movePosition(QTextCursor::End);
              c.insertText(QStringLiteral("the party rests"));
          }},
          true},
-        {"splitting a line", {[](Pane& p) { p.at(4, 4).insertText(QStringLiteral("\n")); }}, true},
+        {"splitting a line", {[](ScenePane& p) { p.at(4, 4).insertText(QStringLiteral("\n")); }}, true},
         {"joining two lines",
-         {[](Pane& p) {
+         {[](ScenePane& p) {
              QTextCursor c = p.at(6);
              c.movePosition(QTextCursor::EndOfBlock);
              c.deleteChar();
          }},
          true},
         {"deleting across lines",
-         {[](Pane& p) {
+         {[](ScenePane& p) {
              QTextCursor c = p.at(3, 2);
              c.setPosition(p.at(9, 1).position(), QTextCursor::KeepAnchor);
              c.removeSelectedText();
          }},
          true},
         {"a line made red and larger",
-         {[](Pane& p) {
+         {[](ScenePane& p) {
              QTextCursor c = p.at(7);
              selectLine(c);
              QTextCharFormat format;
@@ -207,7 +198,7 @@ TEST(ListMirror, AnEditedListSavesAsTheWholeDocumentReads)
          }},
          true},
         {"half a line made blue",
-         {[](Pane& p) {
+         {[](ScenePane& p) {
              QTextCursor c = p.at(8, 2);
              c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor, 3);
              QTextCharFormat format;
@@ -216,7 +207,7 @@ TEST(ListMirror, AnEditedListSavesAsTheWholeDocumentReads)
          }},
          true},
         {"a blank line's height changed",
-         {[](Pane& p) {
+         {[](ScenePane& p) {
              QTextBlock blank = p.document().begin();
              while (blank.isValid() && blank.length() > 1)
                  blank = blank.next();
@@ -227,39 +218,41 @@ TEST(ListMirror, AnEditedListSavesAsTheWholeDocumentReads)
          }},
          true},
         {"a paste of several lines",
-         {[](Pane& p) {
+         {[](ScenePane& p) {
              p.at(10, 1).insertFragment(QTextDocumentFragment::fromPlainText(
                  QStringLiteral("pasted one\npasted two\n\npasted four")));
          }},
          true},
         {"edits undone and done again",
-         {[](Pane& p) { p.at(2).insertText(QStringLiteral("Notes: ")); },
-          [](Pane& p) { p.at(12, 1).insertText(QStringLiteral("\n\n")); },
-          [](Pane& p) { p.document().undo(); }, [](Pane& p) { p.document().undo(); },
-          [](Pane& p) { p.document().redo(); }},
+         {[](ScenePane& p) { p.at(2).insertText(QStringLiteral("Notes: ")); },
+          [](ScenePane& p) { p.at(12, 1).insertText(QStringLiteral("\n\n")); },
+          [](ScenePane& p) { p.document().undo(); }, [](ScenePane& p) { p.document().undo(); },
+          [](ScenePane& p) { p.document().redo(); }},
          true},
         {"everything deleted and typed anew",
-         {[](Pane& p) {
+         {[](ScenePane& p) {
               QTextCursor c(&p.document());
               c.select(QTextCursor::Document);
               c.removeSelectedText();
           },
-          [](Pane& p) { QTextCursor(&p.document()).insertText(QStringLiteral("a fresh page\nof notes")); }},
+          [](ScenePane& p) {
+              QTextCursor(&p.document()).insertText(QStringLiteral("a fresh page\nof notes"));
+          }},
          true},
         {"the pane's font changed",
-         {[](Pane& p) { p.document().setDefaultFont(QFont(QStringLiteral("Comic Sans MS"), 12)); }},
+         {[](ScenePane& p) { p.document().setDefaultFont(QFont(QStringLiteral("Comic Sans MS"), 12)); }},
          true},
         {"everything replaced by a paste, undone and done again",
-         {[](Pane& p) {
+         {[](ScenePane& p) {
               QGuiApplication::clipboard()->setText(QStringLiteral("a pasted line\n").repeated(40));
               p.edit.selectAll();
               p.edit.paste();
           },
-          [](Pane& p) { p.document().undo(); }, [](Pane& p) { p.document().redo(); },
-          [](Pane& p) { p.document().undo(); }},
+          [](ScenePane& p) { p.document().undo(); }, [](ScenePane& p) { p.document().redo(); },
+          [](ScenePane& p) { p.document().undo(); }},
          true},
         {"changes far apart in one edit step, undone and done again",
-         {[](Pane& p) {
+         {[](ScenePane& p) {
               QTextCursor c = p.at(20);
               c.beginEditBlock();
               c.setPosition(p.at(24, 3).position(), QTextCursor::KeepAnchor);
@@ -275,10 +268,10 @@ TEST(ListMirror, AnEditedListSavesAsTheWholeDocumentReads)
               c.insertText(QStringLiteral("the end"));
               c.endEditBlock();
           },
-          [](Pane& p) { p.document().undo(); }, [](Pane& p) { p.document().redo(); }},
+          [](ScenePane& p) { p.document().undo(); }, [](ScenePane& p) { p.document().redo(); }},
          true},
         {"a line and a scene rolled again, undone and done again",
-         {[](Pane& p) {
+         {[](ScenePane& p) {
               core::SeededDice dice(5);
               QTextBlock line = p.document().begin();
               while (line.isValid() && !rollChoicesAt(line).lineEnabled)
@@ -289,11 +282,11 @@ TEST(ListMirror, AnEditedListSavesAsTheWholeDocumentReads)
                   scene = scene.previous();
               ASSERT_TRUE(rollSceneAgain(p.edit, scene, dice));
           },
-          [](Pane& p) { p.document().undo(); }, [](Pane& p) { p.document().undo(); },
-          [](Pane& p) { p.document().redo(); }},
+          [](ScenePane& p) { p.document().undo(); }, [](ScenePane& p) { p.document().undo(); },
+          [](ScenePane& p) { p.document().redo(); }},
          true},
         {"a second list appended",
-         {[](Pane& p) {
+         {[](ScenePane& p) {
              PaneDocument more(p.edit);
              core::SeededDice dice(8);
              for (const char* line : {"", "More notes", "the watch passes"})
@@ -304,7 +297,7 @@ TEST(ListMirror, AnEditedListSavesAsTheWholeDocumentReads)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Pane pane;
+        ScenePane pane;
         ASSERT_NE(GeneratedList::of(pane.document()), nullptr);
         EXPECT_EQ(saved(pane.document()), blockByBlock(pane.document())) << "before any edit";
         int step = 0;
@@ -328,33 +321,33 @@ TEST(ListMirror, AfterAnEditItCannotFollowTheSaveReadsTheDocument)
         const char* name;
         Edit edit;
     } cases[] = {
-        {"the text set anew", [](Pane& p) { p.document().setPlainText(p.document().toPlainText()); }},
+        {"the text set anew", [](ScenePane& p) { p.document().setPlainText(p.document().toPlainText()); }},
         {"the pane's text set anew",
-         [](Pane& p) { p.edit.setPlainText(QStringLiteral("first\n\nthird\nfourth")); }},
-        {"the list put back as rich text", [](Pane& p) { p.edit.setHtml(p.edit.toHtml()); }},
+         [](ScenePane& p) { p.edit.setPlainText(QStringLiteral("first\n\nthird\nfourth")); }},
+        {"the list put back as rich text", [](ScenePane& p) { p.edit.setHtml(p.edit.toHtml()); }},
         {"the document cleared and the list pasted back, secrets and all",
-         [](Pane& p) {
+         [](ScenePane& p) {
              QTextCursor all(&p.document());
              all.select(QTextCursor::Document);
              const QTextDocumentFragment list(all);
              p.document().clear();
              QTextCursor(&p.document()).insertFragment(list);
          }},
-        {"the pane cleared", [](Pane& p) { p.edit.clear(); }},
+        {"the pane cleared", [](ScenePane& p) { p.edit.clear(); }},
         {"Markdown put in",
-         [](Pane& p) { p.document().setMarkdown(QStringLiteral("# Notes\n\nthe *party* rests\n")); }},
+         [](ScenePane& p) { p.document().setMarkdown(QStringLiteral("# Notes\n\nthe *party* rests\n")); }},
         // Lines written without a size of their own show in the pane's font, which is not
         // the size they were written for.
         {"a list rolled after the pane's font changed",
-         [&larger](Pane& p) {
+         [&larger](ScenePane& p) {
              p.document().setDefaultFont(larger);
              p.roll(secretScenes("12"), kSecretScenesSeed);
          }},
     };
     // And what the user does next, one step after the other.
     const std::vector<Edit> afterwards = {
-        [](Pane& p) { p.at(0, 1).insertText(QStringLiteral("Notes: ")); },
-        [](Pane& p) {
+        [](ScenePane& p) { p.at(0, 1).insertText(QStringLiteral("Notes: ")); },
+        [](ScenePane& p) {
             QTextCursor c(&p.document());
             c.movePosition(QTextCursor::End);
             c.insertText(QStringLiteral("\na larger blue line\n\n"));
@@ -367,13 +360,13 @@ TEST(ListMirror, AfterAnEditItCannotFollowTheSaveReadsTheDocument)
             c.mergeCharFormat(format);
         },
         // A secret copied from the list and pasted back keeps its mark.
-        [](Pane& p) { markSecretsAgain(p.document(), p.at(0).position(), 7, "0-5"); },
-        [](Pane& p) { p.document().undo(); },
-        [](Pane& p) { p.document().redo(); },
+        [](ScenePane& p) { markSecretsAgain(p.document(), p.at(0).position(), 7, "0-5"); },
+        [](ScenePane& p) { p.document().undo(); },
+        [](ScenePane& p) { p.document().redo(); },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Pane pane(secretScenes("12"), kSecretScenesSeed);
+        ScenePane pane(secretScenes("12"), kSecretScenesSeed);
         ASSERT_NE(blockByBlock(pane.document(), Copy::Players), blockByBlock(pane.document()))
             << "the list holds no secret";
         c.edit(pane);
@@ -392,7 +385,7 @@ TEST(ListMirror, AfterAnEditItCannotFollowTheSaveReadsTheDocument)
 
 TEST(ListMirror, OnlyTheLinesAnEditTouchesAreReadAgain)
 {
-    Pane pane;
+    ScenePane pane;
     const GeneratedList* list = GeneratedList::of(pane.document());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->changedLines(), 0u);

@@ -6,6 +6,7 @@
 #include "app/core/MemoryDocument.h"
 #include "streetscene/StreetSceneRun.h"
 
+#include "Modal.h"
 #include "SecretScenes.h"
 
 #include <QAbstractButton>
@@ -148,22 +149,6 @@ template <typename T> T* dialogControl(QWidget* dialog, const char* name)
     return dialog->findChild<T*>(QString::fromLatin1(name));
 }
 
-// Answers the next modal dialog, once it is up, with the given step.
-void answerDialog(std::function<void(QDialog&)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            ADD_FAILURE() << "no modal dialog is open";
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (auto* open = qobject_cast<QDialog*>(window); open && open->isVisible())
-                    open->reject();
-            return;
-        }
-        answer(*dialog);
-    });
-}
-
 TEST(PrintDialog, OffersPrinterAndCopiesOnlyAndCancelPrintsNothing)
 {
     QTemporaryDir folder;
@@ -177,7 +162,7 @@ TEST(PrintDialog, OffersPrinterAndCopiesOnlyAndCancelPrintsNothing)
     pane.setPlainText(QStringLiteral("A list that must not be printed"));
 
     bool seen = false;
-    answerDialog([&](QDialog& shown) {
+    answerModal<QDialog>([&](QDialog& shown) {
         seen = true;
         EXPECT_EQ(&shown, &dialog);
         // Every printer entry is a real printer: no "print to file" among them.
@@ -486,7 +471,7 @@ TEST_F(PrintThroughCups, ALongListFromThePrintDialogFillsSeveralPagesLosingNoLin
         appendLine(cursor, expected.back(), i % 25 == 1 ? 14 : 10);
     }
     QPrintDialog dialog(&m_printer);
-    answerDialog([](QDialog& shown) {
+    answerModal<QDialog>([](QDialog& shown) {
         auto* buttons = shown.findChild<QDialogButtonBox*>();
         ASSERT_NE(buttons, nullptr);
         buttons->button(QDialogButtonBox::Ok)->click();

@@ -11,6 +11,8 @@
 #include "streetscene/StreetSceneRun.h"
 
 #include "LibreOffice.h"
+#include "Pane.h"
+#include "QtFiles.h"
 #include "SecretScenes.h"
 
 #include <QApplication>
@@ -55,20 +57,6 @@ using core::Colour;
 using core::Paragraph;
 using core::TextRun;
 
-// A pane set up as the main window's.
-struct Pane {
-    QTextEdit edit;
-    PaneDocument document{edit};
-    Pane()
-    {
-        edit.setFont(QFont(QStringLiteral("Comic Sans MS"), 10));
-        edit.setAcceptRichText(false);
-    }
-    const QTextDocument& text() const { return *edit.document(); }
-};
-
-using Generator = std::function<void(core::OutputDocument&, core::Dice&)>;
-
 Generator pickpockets(const char* count)
 {
     return [count](core::OutputDocument& document, core::Dice& dice) {
@@ -100,13 +88,6 @@ std::vector<Paragraph> paragraphsOfRun(const Generator& run, std::uint64_t seed)
     return paragraphs;
 }
 
-void generate(Pane& pane, const Generator& run, std::uint64_t seed)
-{
-    core::SeededDice dice(seed);
-    run(pane.document, dice);
-    pane.document.flush();
-}
-
 // Types text as a keyboard or an input method delivers it, one character per key.
 void type(QWidget& widget, const QString& text)
 {
@@ -119,19 +100,6 @@ void type(QWidget& widget, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, character);
         QApplication::sendEvent(&widget, &release);
     }
-}
-
-QByteArray contentsOf(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeFile(const QString& fileName, const QByteArray& contents)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(contents);
 }
 
 // The paragraphs as unrtf, an RTF reader of its own, sees them, from its HTML. It announces a
@@ -268,22 +236,22 @@ TEST(SaveList, AGeneratedListSavesExactlyAsTheLinesOfTheSameRun)
     };
     for (const auto& c : cases) {
         Pane pane;
-        generate(pane, c.run, 7);
+        pane.fill(c.run, 7);
         const std::vector<Paragraph> expected = paragraphsOfRun(c.run, 7);
         ASSERT_GT(expected.size(), 5u);
-        EXPECT_EQ(paragraphsOf(pane.text()), expected) << c.name;
+        EXPECT_EQ(paragraphsOf(pane.document()), expected) << c.name;
         // The same, read from the document itself.
-        EXPECT_EQ(documentParagraphs(pane.text()), expected) << c.name;
+        EXPECT_EQ(documentParagraphs(pane.document()), expected) << c.name;
         const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
-        saveRtf(pane.text(), fileName);
-        EXPECT_EQ(contentsOf(fileName).toStdString(), core::toRtf(expected)) << c.name;
+        saveRtf(pane.document(), fileName);
+        EXPECT_EQ(readFile(fileName).toStdString(), core::toRtf(expected)) << c.name;
     }
 }
 
 TEST(SaveList, TypedTextIsSavedWithTheListAndReadsBackTheSame)
 {
     Pane pane;
-    generate(pane, pickpockets("2"), 11);
+    pane.fill(pickpockets("2"), 11);
     std::vector<Paragraph> expected = paragraphsOfRun(pickpockets("2"), 11);
     ASSERT_FALSE(expected.empty());
 
@@ -302,11 +270,11 @@ TEST(SaveList, TypedTextIsSavedWithTheListAndReadsBackTheSame)
     const Paragraph& last = expected.back();
     expected.push_back(
         Paragraph{{TextRun{after.toStdString(), last.size, last.colour}}, last.size, last.colour});
-    ASSERT_EQ(paragraphsOf(pane.text()), expected) << "the pane did not take the typing as expected";
+    ASSERT_EQ(paragraphsOf(pane.document()), expected) << "the pane did not take the typing as expected";
 
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("typed.rtf"));
-    saveRtf(pane.text(), fileName);
+    saveRtf(pane.document(), fileName);
     const auto readBack = readBackWithUnrtf(fileName);
     if (!readBack)
         GTEST_SKIP() << kInstallUnrtf;
@@ -320,7 +288,7 @@ TEST(SaveList, APlayersCopyIsTheListWithoutItsSecretsAsTheCommandLineWritesIt)
         streetscene::run(document, settings, dice);
     };
     Pane pane;
-    generate(pane, run, kSecretScenesSeed);
+    pane.fill(run, kSecretScenesSeed);
     core::MemoryDocument players;
     players.setPlayersCopy(true);
     core::SeededDice dice(kSecretScenesSeed);
@@ -332,18 +300,18 @@ TEST(SaveList, APlayersCopyIsTheListWithoutItsSecretsAsTheCommandLineWritesIt)
 
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("Dock (players).rtf"));
-    saveRtf(pane.text(), fileName, Copy::Players);
+    saveRtf(pane.document(), fileName, Copy::Players);
     // Byte for byte what vellmarch-roll --players writes for the same run.
     roll::Options options =
         roll::parseArguments({"scenes", "--ward", "dock", "--season", "summer", "--add-one", "--count", "60",
                               "--format", "rtf", "--players"});
     roll::StringSink cli;
     roll::writeList(options, kSecretScenesSeed, cli);
-    EXPECT_EQ(contentsOf(fileName).toStdString(), cli.text());
-    EXPECT_EQ(contentsOf(fileName).toStdString(), core::toRtf(expected));
+    EXPECT_EQ(readFile(fileName).toStdString(), cli.text());
+    EXPECT_EQ(readFile(fileName).toStdString(), core::toRtf(expected));
     // The game master's copy is as it was.
-    saveRtf(pane.text(), folder.filePath(QStringLiteral("Dock.rtf")));
-    EXPECT_EQ(contentsOf(folder.filePath(QStringLiteral("Dock.rtf"))).toStdString(),
+    saveRtf(pane.document(), folder.filePath(QStringLiteral("Dock.rtf")));
+    EXPECT_EQ(readFile(folder.filePath(QStringLiteral("Dock.rtf"))).toStdString(),
               core::toRtf(paragraphsOfRun(run, kSecretScenesSeed)));
     const auto readBack = readBackWithUnrtf(fileName);
     if (!readBack)
@@ -370,12 +338,9 @@ TEST(SaveList, APlayersLineEndsInABlankOnlyWhereTheGameMastersDoes)
                                                 "--season", "summer", "--count", "300"};
     const core::Settings settings = roll::parseArguments(arguments).settings;
     Pane pane;
-    generate(
-        pane,
-        [&settings](core::OutputDocument& document, core::Dice& dice) {
-            streetscene::run(document, settings, dice);
-        },
-        5);
+    pane.fill([&settings](core::OutputDocument& document,
+                          core::Dice& dice) { streetscene::run(document, settings, dice); },
+              5);
     const auto commandLine = [&arguments](const char* format) {
         std::vector<std::string> players = arguments;
         players.insert(players.end(), {"--format", format, "--players"});
@@ -386,12 +351,12 @@ TEST(SaveList, APlayersLineEndsInABlankOnlyWhereTheGameMastersDoes)
 
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("dead (players).rtf"));
-    saveRtf(pane.text(), fileName, Copy::Players);
-    EXPECT_EQ(contentsOf(fileName).toStdString(), commandLine("rtf"));
-    const QString copied = playersCopy(pane.text())->toPlainText();
+    saveRtf(pane.document(), fileName, Copy::Players);
+    EXPECT_EQ(readFile(fileName).toStdString(), commandLine("rtf"));
+    const QString copied = playersCopy(pane.document())->toPlainText();
     EXPECT_EQ(copied.toStdString(), commandLine("text"));
 
-    const QStringList gameMasters = pane.text().toPlainText().split(u'\n');
+    const QStringList gameMasters = pane.document().toPlainText().split(u'\n');
     const QStringList players = copied.split(u'\n');
     ASSERT_EQ(players.size(), gameMasters.size());
     int dead = 0;
@@ -423,12 +388,12 @@ TEST(SaveList, APlayersCopyIsOfferedUnderTheGameMastersNameMarkedForThePlayers)
 TEST(SaveList, AnEmptyPaneReplacesAnOldFileWithARtfFileWithoutText)
 {
     Pane pane;
-    EXPECT_TRUE(paragraphsOf(pane.text()).empty());
+    EXPECT_TRUE(paragraphsOf(pane.document()).empty());
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
     writeFile(fileName, "an older list");
-    saveRtf(pane.text(), fileName);
-    EXPECT_EQ(contentsOf(fileName).toStdString(), core::toRtf({}));
+    saveRtf(pane.document(), fileName);
+    EXPECT_EQ(readFile(fileName).toStdString(), core::toRtf({}));
     const auto readBack = readBackWithUnrtf(fileName);
     if (!readBack)
         GTEST_SKIP() << kInstallUnrtf;
@@ -438,11 +403,11 @@ TEST(SaveList, AnEmptyPaneReplacesAnOldFileWithARtfFileWithoutText)
 TEST(SaveList, AFolderThatDoesNotExistIsReportedAndNothingIsWritten)
 {
     Pane pane;
-    generate(pane, pickpockets("1"), 3);
+    pane.fill(pickpockets("1"), 3);
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("missing/list.rtf"));
     try {
-        saveRtf(pane.text(), fileName);
+        saveRtf(pane.document(), fileName);
         FAIL() << "saved into a folder that does not exist";
     } catch (const core::Error& error) {
         EXPECT_EQ(std::string(error.what()), "Cannot create file " + fileName.toStdString());
@@ -453,7 +418,7 @@ TEST(SaveList, AFolderThatDoesNotExistIsReportedAndNothingIsWritten)
 TEST(SaveList, EveryKindOfTargetIsSavedByTheOneRuleForOutputFiles)
 {
     Pane pane;
-    generate(pane, pickpockets("2"), 8);
+    pane.fill(pickpockets("2"), 8);
     const std::string rtf = core::toRtf(paragraphsOfRun(pickpockets("2"), 8));
     const QByteArray old = "{\\rtf1 the list saved last time}";
     QTemporaryDir folder;
@@ -476,7 +441,7 @@ TEST(SaveList, EveryKindOfTargetIsSavedByTheOneRuleForOutputFiles)
          [&] {
              const QString fifo = folder.filePath(QStringLiteral("pipe.rtf"));
              EXPECT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-             reader = std::thread([&fromFifo, fifo] { fromFifo = contentsOf(fifo); });
+             reader = std::thread([&fromFifo, fifo] { fromFifo = readFile(fifo); });
              return fifo;
          },
          "",
@@ -492,7 +457,7 @@ TEST(SaveList, EveryKindOfTargetIsSavedByTheOneRuleForOutputFiles)
          },
          "",
          [&](const QString&) {
-             EXPECT_EQ(contentsOf(folder.filePath(QStringLiteral("real.rtf"))).toStdString(), rtf);
+             EXPECT_EQ(readFile(folder.filePath(QStringLiteral("real.rtf"))).toStdString(), rtf);
          }},
         {"a read-only file",
          [&] {
@@ -502,7 +467,7 @@ TEST(SaveList, EveryKindOfTargetIsSavedByTheOneRuleForOutputFiles)
              return name;
          },
          "Cannot create file NAME (Permission denied)",
-         [&](const QString& name) { EXPECT_EQ(contentsOf(name), old); }},
+         [&](const QString& name) { EXPECT_EQ(readFile(name), old); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -512,7 +477,7 @@ TEST(SaveList, EveryKindOfTargetIsSavedByTheOneRuleForOutputFiles)
             QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
         std::string error;
         try {
-            saveRtf(pane.text(), name);
+            saveRtf(pane.document(), name);
         } catch (const core::Error& failed) {
             error = failed.what();
         }
@@ -540,7 +505,7 @@ TEST(SaveList, PastedControlCharactersAreKept)
         .insertText(QStringLiteral("before") + controls + QStringLiteral("after"));
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("controls.rtf"));
-    saveRtf(pane.text(), fileName);
+    saveRtf(pane.document(), fileName);
 
     const auto byUnrtf = readBackWithUnrtf(fileName);
     if (!byUnrtf)
@@ -585,7 +550,7 @@ private:
 TEST(SaveList, AWriteThatStopsPartWayIsReportedAndLeavesTheOldFileWhole)
 {
     Pane pane;
-    generate(pane, pickpockets("3000"), 5); // far more RTF than the limit lets through
+    pane.fill(pickpockets("3000"), 5); // far more RTF than the limit lets through
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("list.rtf"));
     const QByteArray old = "{\\rtf1 the list saved last time}";
@@ -594,13 +559,13 @@ TEST(SaveList, AWriteThatStopsPartWayIsReportedAndLeavesTheOldFileWhole)
         const FileSizeLimit limit(8192);
         ASSERT_TRUE(limit.set());
         try {
-            saveRtf(pane.text(), fileName);
+            saveRtf(pane.document(), fileName);
             ADD_FAILURE() << "a save that could not be written was taken as done";
         } catch (const core::Error& error) {
             EXPECT_STREQ(error.what(), "Failed to Save Stream");
         }
     }
-    EXPECT_EQ(contentsOf(fileName).toStdString(), old.toStdString());
+    EXPECT_EQ(readFile(fileName).toStdString(), old.toStdString());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"list.rtf"})
         << "the unfinished file was left behind";
 }

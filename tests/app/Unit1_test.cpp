@@ -7,6 +7,8 @@
 #include "app/Unit5.h"
 #include "PaneReader.h"
 
+#include "Modal.h"
+
 #include <QClipboard>
 #include <QGroupBox>
 #include <QMessageBox>
@@ -192,15 +194,13 @@ TEST_F(MainWindow, TheErrorReportIsTheApplicationsBox)
     QString caption, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        caption = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        buttons = static_cast<int>(box->buttons().size());
-        EXPECT_EQ(box->parentWidget(), nullptr);
-        box->button(QMessageBox::Ok)->click();
+    answerModal<QMessageBox>([&](QMessageBox& box) {
+        caption = box.windowTitle();
+        text = box.text();
+        icon = box.icon();
+        buttons = static_cast<int>(box.buttons().size());
+        EXPECT_EQ(box.parentWidget(), nullptr);
+        box.button(QMessageBox::Ok)->click();
     });
     app.showError("'5 ' is not a valid integer value");
     EXPECT_EQ(caption, "Vellmarch");
@@ -213,15 +213,13 @@ TEST_F(MainWindow, TheErrorReportIsTheApplicationsBox)
     const QString count(300, u'7');
     const QString message = u'\'' + count + QStringLiteral("' is not a valid integer value.");
     QString copied;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        text = box->text();
+    answerModal<QMessageBox>([&](QMessageBox& box) {
+        text = box.text();
         QApplication::clipboard()->clear();
-        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
         copied = QApplication::clipboard()->text();
-        EXPECT_EQ(box->text(), text) << "the shown text changed";
-        box->button(QMessageBox::Ok)->click();
+        EXPECT_EQ(box.text(), text) << "the shown text changed";
+        box.button(QMessageBox::Ok)->click();
     });
     app.showError(message.toStdString().substr(0, message.size() - 1));
     EXPECT_NE(text, message) << "no breaks in the long word";

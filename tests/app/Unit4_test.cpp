@@ -5,6 +5,8 @@
 #include "app/Unit1.h"
 #include "PaneReader.h"
 
+#include "Modal.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -30,23 +32,6 @@ using core::TimeOfDay;
 using core::Ward;
 
 const char* const kPages[] = {"Panel8", "Panel4", "Panel5", "Panel6", "Panel7"};
-
-// Opens the dialog modally and lets `answer` work it as a user would; a dialog still open
-// afterwards is a failure, and it is closed so that the test goes on.
-int openModally(QDialog& dialog, const std::function<void()>& answer)
-{
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        EXPECT_EQ(modal, &dialog);
-        if (modal == &dialog)
-            answer();
-        if (dialog.isVisible()) {
-            ADD_FAILURE() << "the dialog is still open";
-            dialog.done(-1);
-        }
-    });
-    return dialog.exec();
-}
 
 class ConfigDialog : public ::testing::Test {
 protected:

@@ -1,5 +1,7 @@
 #include "app/core/OutputFile.h"
 
+#include "Files.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -16,41 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using core::OutputFile;
 
-class Folder {
-public:
-    Folder() : m_path(fs::temp_directory_path() / ("vellmarch-output-file-" + std::to_string(::getpid())))
-    {
-        fs::remove_all(m_path);
-        fs::create_directories(m_path);
-    }
-    ~Folder() { fs::remove_all(m_path); }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-    std::set<std::string> names() const
-    {
-        std::set<std::string> found;
-        for (const auto& entry : fs::directory_iterator(m_path))
-            found.insert(entry.path().filename().string());
-        return found;
-    }
-
-private:
-    fs::path m_path;
-};
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void writeFile(const std::string& path, const std::string& text, mode_t mode)
-{
-    std::ofstream(path, std::ios::binary) << text;
-    ::chmod(path.c_str(), mode);
-}
-
 const char* nameOf(OutputFile::Temporary temporary)
 {
     return temporary == OutputFile::Temporary::Unnamed ? "unnamed temporary" : "named temporary";
@@ -60,7 +27,7 @@ TEST(OutputFile, BothTemporariesReplaceWholeOrLeaveTheOldFile)
 {
     for (const auto temporary : {OutputFile::Temporary::Unnamed, OutputFile::Temporary::Named}) {
         SCOPED_TRACE(nameOf(temporary));
-        const Folder folder;
+        const Folder folder("output-file");
         const std::string target = folder / "list.rtf";
         writeFile(target, "old", 0640);
         ::symlink("list.rtf", (folder / "link.rtf").c_str());
@@ -99,7 +66,7 @@ TEST(OutputFile, AStopSignalLeavesNoTemporaryAndTheOldFileWhole)
     for (const auto temporary : {OutputFile::Temporary::Unnamed, OutputFile::Temporary::Named}) {
         for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
             SCOPED_TRACE(std::string(nameOf(temporary)) + ", signal " + std::to_string(signal));
-            const Folder folder;
+            const Folder folder("output-file");
             const std::string target = folder / "list.rtf";
             writeFile(target, "the list saved last time", 0644);
             int ready[2];

@@ -5,6 +5,7 @@
 #include "roll/StreamDocuments.h"
 #include "streetscene/StreetSceneRun.h"
 
+#include "Files.h"
 #include "RollWith.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,6 @@
 
 namespace roll {
 namespace {
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(Roll, OneSeedRollsOneList)
 {
@@ -276,38 +269,6 @@ TEST(Roll, AnOptionWrittenWithAValueItDoesNotTakeIsRefused)
         EXPECT_EQ(rolled.err, c.message);
         EXPECT_EQ(rolled.out, "");
     }
-}
-
-// A folder of its own for each test, removed with everything in it.
-class Folder {
-public:
-    explicit Folder(const char* name)
-        : m_path(std::filesystem::temp_directory_path() /
-                 (std::string("vellmarch-") + name + "-" + std::to_string(::getpid())))
-    {
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
-    }
-    ~Folder() { std::filesystem::remove_all(m_path); }
-    const std::filesystem::path& path() const { return m_path; }
-    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
-
-    std::set<std::string> names() const
-    {
-        std::set<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(m_path))
-            found.insert(entry.path().filename().string());
-        return found;
-    }
-
-private:
-    std::filesystem::path m_path;
-};
-
-void writeFile(const std::filesystem::path& path, const std::string& text, mode_t mode = 0644)
-{
-    std::ofstream(path, std::ios::binary) << text;
-    ::chmod(path.c_str(), mode);
 }
 
 struct stat lstatOf(const std::string& path)

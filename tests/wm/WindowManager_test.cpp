@@ -17,7 +17,9 @@
 #include "streetscene/StreetTables.h"
 
 #include "LibreOffice.h"
+#include "Modal.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
@@ -37,6 +39,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
 
 #include <functional>
 #include <set>
@@ -98,6 +102,50 @@ std::vector<unsigned> motifHints(WId window)
     return values;
 }
 
+// Waits until the program has read all that the X server had for it up to now, and has done
+// what those events ask: another client sets a property on the window, and the server tells
+// the program of that after every event it sent before. A window that something before would
+// bring up is up once this returns.
+bool roundTrip(const QWidget& window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return false;
+    static const char kName[] = "_VELLMARCH_TEST_ROUND_TRIP";
+    xcb_connection_t* connection = x11->connection();
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof kName - 1, kName), nullptr);
+    if (!reply)
+        return false;
+    class Notice final : public QAbstractNativeEventFilter {
+    public:
+        Notice(xcb_window_t window, xcb_atom_t atom) : m_window(window), m_atom(atom) {}
+        bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+        {
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            if (type == "xcb_generic_event_t" && (event->response_type & ~0x80) == XCB_PROPERTY_NOTIFY) {
+                const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                seen = seen || (notify->window == m_window && notify->atom == m_atom);
+            }
+            return false;
+        }
+        bool seen = false;
+
+    private:
+        xcb_window_t m_window;
+        xcb_atom_t m_atom;
+    } notice(static_cast<xcb_window_t>(window.winId()), reply->atom);
+    std::free(reply);
+    QCoreApplication::instance()->installNativeEventFilter(&notice);
+    run(QStringLiteral("xprop"),
+        {QStringLiteral("-id"), hex(window.winId()), QStringLiteral("-f"), QLatin1String(kName),
+         QStringLiteral("8s"), QStringLiteral("-set"), QLatin1String(kName), QStringLiteral("seen")});
+    const bool seen = QTest::qWaitFor([&] { return notice.seen; }, 10000);
+    QCoreApplication::instance()->removeNativeEventFilter(&notice);
+    QCoreApplication::processEvents(); // what the last events posted
+    return seen;
+}
+
 class UnderAWindowManager : public ::testing::Test {
 protected:
     void SetUp() override
@@ -109,17 +157,13 @@ protected:
     }
 
     // Opens the dialog modally, runs the check once it is up, then closes it.
-    void whileOpen(QDialog& dialog, const std::function<void()>& check)
+    static void whileOpen(QDialog& dialog, const std::function<void()>& check)
     {
-        bool checked = false;
-        QTimer::singleShot(0, [&] {
+        openModally(dialog, [&] {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
             check();
-            checked = true;
             dialog.done(QDialog::Rejected);
         });
-        dialog.exec();
-        EXPECT_TRUE(checked);
     }
 
     Application app;
@@ -191,16 +235,14 @@ TEST_F(UnderAWindowManager, DialogsAndTheErrorBoxAskForATitleAndNoButtons)
     whileOpen(*app.frmAbout(), [&] { check(*app.frmAbout(), "About box"); });
 
     bool checked = false;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
-        check(*box, "error box");
+    answerModal<QMessageBox>([&](QMessageBox& box) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+        check(box, "error box");
         // A long message wraps within the screen rather than widening the box past it.
-        EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
-        EXPECT_LT(box->width(), form->width()) << "wider than the main window";
+        EXPECT_LE(box.frameGeometry().width(), box.screen()->availableGeometry().width());
+        EXPECT_LT(box.width(), form->width()) << "wider than the main window";
         checked = true;
-        box->accept();
+        box.accept();
     });
     app.showError("'" + std::string(300, '7') + "' is not a valid integer value");
     EXPECT_TRUE(checked);
@@ -213,8 +255,8 @@ TEST_F(UnderAWindowManager, AMinimisedModalDialogComesBack)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         dialog.showMinimized(); // as the window manager's minimise button does
         // The focus falls back to the main window, which takes no input now: the dialog is
-        // brought back, where without that it would stay minimised for good.
-        QTest::qWait(300);
+        // brought back, where without that it would stay minimised for good. Its state says
+        // minimised from here on until then, so the wait cannot end early.
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return !(dialog.windowState() & Qt::WindowMinimized) && dialog.isActiveWindow(); }, 5000));
         const QString state = run(QStringLiteral("xprop"),
@@ -223,12 +265,13 @@ TEST_F(UnderAWindowManager, AMinimisedModalDialogComesBack)
     });
 }
 
-// Keys as a user types them: X events from outside, through the window manager's focus.
+// Keys as a user types them: X events from outside, through the window manager's focus. They
+// are in the X server once xdotool is done; the program reads them in order, in its own time,
+// so what comes after waits for their effect.
 void type(const char* keys)
 {
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--delay"),
                                                   QStringLiteral("30"), QString::fromLatin1(keys)});
-    QTest::qWait(150);
 }
 
 // The keys, and then the time the program needs until the condition holds: X delivers them
@@ -239,32 +282,31 @@ bool typeUntil(const char* keys, const std::function<bool()>& done)
     return QTest::qWaitFor(done, 10000);
 }
 
+// A file dialog up to be typed into, as a user sees it: active, with the focus in its name box.
+bool nameBoxFocused(QFileDialog& dialog)
+{
+    return dialog.isActiveWindow() && qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
 // Ctrl+S (or other keys) with the save dialog answered: the list saved under this name, or,
 // without one, under the name the dialog offers, which is then put in offered.
 QByteArray saveByKeys(const QString& name, const char* keys = "ctrl+s", QString* offered = nullptr)
 {
-    // Answered from a timer that looks now and then: the dialog runs its own loop meanwhile.
-    QTimer answer;
-    bool answered = false;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || answered)
-            return;
-        answered = true;
-        auto* typed = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const ModalAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
+        auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         if (offered) {
-            *offered = dialog->selectedFiles().value(0);
+            *offered = dialog.selectedFiles().value(0);
         } else {
-            dialog->selectFile(name);
+            dialog.selectFile(name);
             // What the user types into the name box is what the dialog takes, whatever is chosen in its list.
             if (typed)
                 typed->setText(name);
         }
-        static_cast<QDialog*>(dialog)->accept();
+        static_cast<QDialog&>(dialog).accept();
     });
-    answer.start(50);
     type(keys);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answered && !QApplication::activeModalWidget(); }, 5000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return answer.answered() && !QApplication::activeModalWidget(); }, 5000))
         << keys << " opened no save dialog";
     QFile file(offered ? *offered : name);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
@@ -527,35 +569,29 @@ TEST_F(UnderAWindowManager, ATableOfOnesOwnLoadedByCtrlOAndTheBuiltInOnesChosenA
         table.write("# edited\nward: dock\n[day]\nA heron on a bollard\n[any]\nA heron on a bollard\n"
                     "[night]\nA heron on a bollard\n");
     }
-    // The file dialog answered by typing the name into its name box, which has the focus.
-    QTimer answer;
-    bool typed = false;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (typed || !dialog || !dialog->isActiveWindow() ||
-            !qobject_cast<QLineEdit*>(QApplication::focusWidget()))
-            return;
-        typed = true;
-        answer.stop();
-        auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        QProcess::execute(QStringLiteral("xdotool"),
-                          {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return name->text() == path; }, 10000))
-            << name->text().toStdString();
-        // The name box offers completions from the folder, which it reads in the background; a
-        // list of them that comes up takes Enter for itself, so it is let go first, as a user
-        // would.
-        if (QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000)) {
-            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
-            EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
-        }
-        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-    });
-    answer.start(100);
+    // The file dialog answered by typing the name into its name box, once that has the focus.
+    const ModalAnswer<QFileDialog> answer(
+        [&](QFileDialog&) {
+            auto* name = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                          QStringLiteral("20"), path});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return name->text() == path; }, 10000))
+                << name->text().toStdString();
+            // The name box offers completions from the folder, which it reads in the background; a
+            // list of them that comes up takes Enter for itself, so it is let go first, as a user
+            // would.
+            if (QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 3000)) {
+                QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("key"), QStringLiteral("Escape")});
+                EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::activePopupWidget(); }, 5000));
+            }
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        },
+        nameBoxFocused, 100);
     type("ctrl+o");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return typed && !QApplication::activeModalWidget(); }, 20000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return answer.answered() && !QApplication::activeModalWidget(); }, 20000))
         << "Ctrl+O opened no file dialog, or it did not close";
-    answer.stop();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form, 10000));
 
     const auto rolled = [&](const std::function<bool(const std::set<QString>&)>& check) {
@@ -594,29 +630,33 @@ namespace {
 QRect placedFrame(const std::function<void()>& open)
 {
     QRect placed;
-    bool looked = false;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || looked)
-            return;
-        looked = true;
-        look.stop();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    const ModalAnswer<QDialog> look([&](QDialog& shown) {
+        QDialog* dialog = &shown;
+        // Active, it has been mapped and placed by the window manager, and the program has
+        // put it where it stood before; the window manager may still fit it a moment later,
+        // and Qt learn of that later still, so its frame must also be where Qt knows it for a
+        // few looks in a row.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, 10000));
         QRect last;
-        for (int still = 0, tries = 0; still < 5 && tries < 100; ++tries) {
-            QTest::qWait(50);
-            const QString frame = frameOf(dialog->winId());
-            const QRect now = frame == hex(dialog->winId()) ? QRect() : geometryOf(frame);
-            still = now == last && now.isValid() ? still + 1 : 0;
-            last = now;
-        }
+        int still = 0;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QString frame = frameOf(dialog->winId());
+                const QRect now = frame == hex(dialog->winId()) ? QRect() : geometryOf(frame);
+                // Placed once the frame the X server has is where Qt knows it, and stays.
+                still = now == last && now.isValid() && now.topLeft() == dialog->frameGeometry().topLeft()
+                            ? still + 1
+                            : 0;
+                last = now;
+                return still == 5;
+            },
+            5000))
+            << "the frame did not keep still";
         placed = last;
         dialog->reject();
     });
-    look.start(50);
     open();
-    EXPECT_TRUE(looked) << "no dialog came up";
+    EXPECT_TRUE(look.answered()) << "no dialog came up";
     return placed;
 }
 
@@ -692,29 +732,26 @@ TEST_F(UnderAWindowManager, ANameTypedQuicklyAndOneEnterInAFileDialogAndTheWindo
 
     // Ctrl+S, a name typed as fast as a user types it, and Enter at once.
     const auto saveTyped = [&](const char* keys, const QString& name, QString* shown, bool listUp = false) {
-        QTimer answer;
-        bool typed = false;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            if (typed || !dialog || !dialog->isActiveWindow() || !box)
-                return;
-            typed = true;
-            answer.stop();
-            if (shown)
-                *shown = box->selectedText();
-            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                                          QStringLiteral("10"), name});
-            if (listUp) {
-                EXPECT_TRUE(
-                    QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
-                    << "no completions came up";
-            }
-            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
-        });
-        answer.start(50);
+        const ModalAnswer<QFileDialog> answer(
+            [&](QFileDialog&) {
+                auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                if (shown)
+                    *shown = box->selectedText();
+                QProcess::execute(
+                    QStringLiteral("xdotool"),
+                    {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), name});
+                if (listUp) {
+                    EXPECT_TRUE(
+                        QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
+                        << "no completions came up";
+                }
+                QProcess::execute(QStringLiteral("xdotool"),
+                                  {QStringLiteral("key"), QStringLiteral("Return")});
+            },
+            nameBoxFocused);
         type(keys);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return typed && !QApplication::activeModalWidget(); }, 10000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return answer.answered() && !QApplication::activeModalWidget(); }, 10000))
             << keys << ": the dialog is still open after one Enter";
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
             dialog->reject(); // so that the test goes on
@@ -723,7 +760,9 @@ TEST_F(UnderAWindowManager, ANameTypedQuicklyAndOneEnterInAFileDialogAndTheWindo
     saveTyped("ctrl+s", QStringLiteral("tonight"), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder.filePath("tonight.rtf")); }, 5000))
         << "not saved under the name typed";
-    QTest::qWait(500); // where a completion list would come up late, over the main window
+    // Where a completion list would come up late, over the main window.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 10000));
+    ASSERT_TRUE(roundTrip(*form));
     EXPECT_EQ(visiblePopup(), nullptr) << "a list of completions is left over the main window";
     // The window's keys reach it again.
     EXPECT_TRUE(typeUntil("ctrl+1", [&] { return pane->toPlainText().startsWith("Picking Pockets"); }));
@@ -735,7 +774,8 @@ TEST_F(UnderAWindowManager, ANameTypedQuicklyAndOneEnterInAFileDialogAndTheWindo
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(folder.filePath("late.rtf")); }, 5000))
         << "not saved under the name typed";
     EXPECT_FALSE(QFile::exists(folder.filePath("tonightlate.rtf")));
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 10000));
+    ASSERT_TRUE(roundTrip(*form));
     EXPECT_EQ(visiblePopup(), nullptr) << "a list of completions is left over the main window";
 
     // With the completions up, one Enter takes the name as typed.
@@ -757,7 +797,8 @@ TEST_F(UnderAWindowManager, ANameTypedQuicklyAndOneEnterInAFileDialogAndTheWindo
     form->OpenDialog1()->setDirectory(folder.path());
     saveTyped("ctrl+o", QStringLiteral("dock.txt"), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->streetTables().anyLoaded(); }, 5000));
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 10000));
+    ASSERT_TRUE(roundTrip(*form));
     EXPECT_EQ(visiblePopup(), nullptr) << "a list of completions is left over the main window";
     saveTyped("ctrl+o", QStringLiteral("dock.txt"), &selected);
     EXPECT_EQ(selected.toStdString(), "dock.txt");
