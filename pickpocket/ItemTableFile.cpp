@@ -404,8 +404,9 @@ const ItemTableName& namesOf(ItemTableKind kind)
     return kItemTableNames[static_cast<std::size_t>(kind)];
 }
 
-LoadedItemTable::LoadedItemTable(Parsed&& parsed, std::string file)
-    : m_kind(parsed.kind), m_tableLine(parsed.tableLine), m_file(std::move(file)), m_texts(std::move(parsed.texts))
+LoadedItemTable::LoadedItemTable(Parsed&& parsed, std::string file, std::string text)
+    : m_kind(parsed.kind), m_tableLine(parsed.tableLine), m_file(std::move(file)), m_text(std::move(text)),
+      m_texts(std::move(parsed.texts))
 {
     // The views into the texts are made once the texts have their place.
     const std::string_view texts = m_texts;
@@ -422,7 +423,7 @@ LoadedItemTable::LoadedItemTable(Parsed&& parsed, std::string file)
 std::shared_ptr<const LoadedItemTable> parseItemTable(std::string_view text, const std::string& name)
 {
     Parser parser(text, name);
-    return std::make_shared<const LoadedItemTable>(parser.parse(), name);
+    return std::make_shared<const LoadedItemTable>(parser.parse(), name, std::string(text));
 }
 
 std::shared_ptr<const LoadedItemTable> readItemTable(const std::string& path, core::ReadRule rule)

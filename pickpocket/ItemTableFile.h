@@ -48,7 +48,8 @@ static_assert(core::inEnumOrder(kItemTableNames));
 const ItemTableName& namesOf(ItemTableKind kind);
 
 // An item table read from a file: the same rows as a built-in table, over texts it keeps
-// itself. Made only by parseItemTable, and shared: the items drawn from it hold it.
+// itself, and the file's text as it was read, so that a list rolled from it can carry it.
+// Made only by parseItemTable, and shared: the items drawn from it hold it.
 class LoadedItemTable {
 public:
     LoadedItemTable(const LoadedItemTable&) = delete;
@@ -57,18 +58,20 @@ public:
     ItemTableKind kind() const { return m_kind; }
     int tableLine() const { return m_tableLine; } // the line of its "table:"
     const std::string& file() const { return m_file; }
+    const std::string& text() const { return m_text; } // the whole file, byte for byte
     // The rows in the order of their bands; the one of the other kind is empty.
     std::span<const CommonItem> common() const { return m_common; }
     std::span<const ValuableRow> valuables() const { return m_valuables; }
     int rowCount() const { return static_cast<int>(m_common.size() + m_valuables.size()); }
 
     struct Parsed;
-    LoadedItemTable(Parsed&& parsed, std::string file); // parseItemTable's
+    LoadedItemTable(Parsed&& parsed, std::string file, std::string text); // parseItemTable's
 
 private:
     ItemTableKind m_kind;
     int m_tableLine;
     std::string m_file;
+    std::string m_text;
     std::string m_texts; // every text of every row, one after the other
     std::vector<CommonItem> m_common;
     std::vector<ValuableRow> m_valuables;

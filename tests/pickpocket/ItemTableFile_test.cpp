@@ -111,6 +111,7 @@ TEST(ItemTableFile, BandsInAnyOrderCommentsBracesAndLineEndsReadAsAGameMasterWri
                              "1-49 Lint\r\n"
                              "050 A bent nail";
     const auto loaded = parseItemTable(text, "mine.txt");
+    EXPECT_EQ(loaded->text(), text) << "a list rolled from it carries the file as it was";
     ASSERT_EQ(loaded->common().size(), 3u);
     EXPECT_EQ(loaded->tableLine(), 4);
     const struct {
