@@ -74,7 +74,8 @@ QString tablesLoaded(const std::vector<QString>& files, const TablesInUse& table
     // files were chosen in; then the pockets' tables.
     for (const core::Ward ward : kWards) {
         if (const auto& table = tables.streets.loaded(ward))
-            owned.push_back({&table->file(), wardName(ward).remove(0, 4), QStringLiteral(" for ") + wardName(ward),
+            owned.push_back({&table->file(), wardName(ward).remove(0, 4),
+                             QStringLiteral(" for ") + wardName(ward),
                              wardName(ward) + QStringLiteral("'s street table"), true});
     }
     for (const auto& names : pickpocket::kItemTableNames) {
@@ -106,8 +107,8 @@ QString tablesLoaded(const std::vector<QString>& files, const TablesInUse& table
                                : QStringLiteral(". Own tables this session: ")) +
                own.join(QStringLiteral(", ")) + u'.';
     if (files.size() == 1 && loaded.size() == 1)
-        return QStringLiteral("Loaded ") + QFileInfo(files.front()).fileName() + QStringLiteral(": ") + alone +
-               QStringLiteral(" for this session.");
+        return QStringLiteral("Loaded ") + QFileInfo(files.front()).fileName() + QStringLiteral(": ") +
+               alone + QStringLiteral(" for this session.");
     return (streetsOnly ? QStringLiteral("Loaded %1 street tables for this session: ")
                         : QStringLiteral("Loaded %1 tables for this session: "))
                .arg(loaded.size()) +

@@ -43,8 +43,7 @@ constexpr QSize kOuterSize(696, 510);
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()),
-      m_tables(std::make_unique<TablesInUse>())
+    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), m_tables(std::make_unique<TablesInUse>())
 {
     ui->setupUi(this);
     m_document = std::make_unique<PaneDocument>(*ui->RichEdit1);
@@ -103,8 +102,7 @@ QFileDialog* TForm1::OpenDialog1()
         m_openDialog->setObjectName(QStringLiteral("OpenDialog1"));
         m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
         m_openDialog->setFileMode(QFileDialog::ExistingFiles);
-        m_openDialog->setNameFilters(
-            {QStringLiteral("Tables (*.txt)"), QStringLiteral("All Files (*)")});
+        m_openDialog->setNameFilters({QStringLiteral("Tables (*.txt)"), QStringLiteral("All Files (*)")});
         keepPlace(*m_openDialog);
         keepCompletionsInTheDialog(*m_openDialog);
     }

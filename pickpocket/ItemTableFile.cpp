@@ -167,7 +167,8 @@ LoadedItemTable::Parsed Parser::parse()
                                "no 'table:' line: name the table, 'table: common' or 'table: valuables'");
     if (m_rows.empty())
         throw core::TableError(m_file, m_lineNumber, 1,
-                               "no rows: give d100 bands from 01 to 100, such as " + std::string(kRowExample));
+                               "no rows: give d100 bands from 01 to 100, such as " +
+                                   std::string(kRowExample));
     checkCover();
     m_parsed.rows = std::move(m_rows);
     std::sort(m_parsed.rows.begin(), m_parsed.rows.end(),
@@ -203,7 +204,8 @@ std::int64_t Parser::number(std::string_view digits, std::size_t at, std::string
     for (char c : digits) {
         value = value * 10 + (c - '0');
         if (value > kMaxAmount)
-            fail(at, "bad amount '" + std::string(shown) + "': a count goes up to " + std::to_string(kMaxAmount));
+            fail(at,
+                 "bad amount '" + std::string(shown) + "': a count goes up to " + std::to_string(kMaxAmount));
     }
     return value;
 }
@@ -258,7 +260,8 @@ std::size_t Parser::band(std::string_view content, ParsedRow& row)
     while (next < m_line.size() && isBlank(m_line[next]))
         ++next;
     if (next == m_line.size())
-        fail(at + end, "no item after the band " + shown + ": write its text, as in " + std::string(kRowExample));
+        fail(at + end,
+             "no item after the band " + shown + ": write its text, as in " + std::string(kRowExample));
     return next;
 }
 
@@ -386,7 +389,8 @@ void Parser::checkCover() const
             ++last;
         const std::string missing = "no row for " + bandText(n, last);
         if (last < kDie) {
-            const ParsedRow& next = m_rows[static_cast<std::size_t>(m_owner[static_cast<std::size_t>(last + 1)])];
+            const ParsedRow& next =
+                m_rows[static_cast<std::size_t>(m_owner[static_cast<std::size_t>(last + 1)])];
             throw core::TableError(m_file, next.line, next.column,
                                    missing + ": the bands leave a gap before this one");
         }
@@ -451,11 +455,12 @@ void appendEscaped(std::string& out, std::string_view text)
 
 std::string writeItemTable(std::span<const CommonItem> rows)
 {
-    std::string out = "# Common items in picked pockets: the program's own table, rolled for 80 items in 100.\n"
-                      "# A row is a band of the d100 and its item, \"01-05 Dagger\", or \"67 Thimble\" for one\n"
-                      "# number; the bands cover 01 to 100 without gap or overlap. An item is text only;\n"
-                      "# {{ and }} are braces.\n"
-                      "table: common\n\n";
+    std::string out =
+        "# Common items in picked pockets: the program's own table, rolled for 80 items in 100.\n"
+        "# A row is a band of the d100 and its item, \"01-05 Dagger\", or \"67 Thimble\" for one\n"
+        "# number; the bands cover 01 to 100 without gap or overlap. An item is text only;\n"
+        "# {{ and }} are braces.\n"
+        "table: common\n\n";
     for (const CommonItem& row : rows) {
         out += bandText(row.low, row.high);
         out += ' ';
@@ -467,12 +472,13 @@ std::string writeItemTable(std::span<const CommonItem> rows)
 
 std::string writeItemTable(std::span<const ValuableRow> rows)
 {
-    std::string out = "# Valuables in picked pockets: the program's own table, rolled for 15 items in 100.\n"
-                      "# A row is a band of the d100 and its valuable; the bands cover 01 to 100 without gap\n"
-                      "# or overlap. A row may hold one step: {purse N} is a purse of the first N of cp, sp,\n"
-                      "# gp, ep and pp, 1 to 6 of each (with a full stop after two or more); {amount L-H} is\n"
-                      "# a number from L to H. {{ and }} are braces.\n"
-                      "table: valuables\n\n";
+    std::string out =
+        "# Valuables in picked pockets: the program's own table, rolled for 15 items in 100.\n"
+        "# A row is a band of the d100 and its valuable; the bands cover 01 to 100 without gap\n"
+        "# or overlap. A row may hold one step: {purse N} is a purse of the first N of cp, sp,\n"
+        "# gp, ep and pp, 1 to 6 of each (with a full stop after two or more); {amount L-H} is\n"
+        "# a number from L to H. {{ and }} are braces.\n"
+        "table: valuables\n\n";
     for (const ValuableRow& row : rows) {
         out += bandText(row.low, row.high);
         out += ' ';

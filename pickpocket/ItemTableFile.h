@@ -42,7 +42,8 @@ struct ItemTableName {
     std::string_view name; // what it is, for a message
 };
 inline constexpr std::array<ItemTableName, 2> kItemTableNames = {
-    {{ItemTableKind::Common, "common", "common items"}, {ItemTableKind::Valuables, "valuables", "valuables"}}};
+    {{ItemTableKind::Common, "common", "common items"},
+     {ItemTableKind::Valuables, "valuables", "valuables"}}};
 static_assert(core::inEnumOrder(kItemTableNames));
 
 const ItemTableName& namesOf(ItemTableKind kind);

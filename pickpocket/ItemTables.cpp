@@ -31,10 +31,10 @@ void ItemTables::checkOneOfEach(const std::vector<std::shared_ptr<const LoadedIt
     for (std::size_t i = 0; i < tables.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (tables[j]->kind() == tables[i]->kind())
-                throw core::TableError(tables[i]->file(), tables[i]->tableLine(), 1,
-                                       "a second table for 'table: " +
-                                           std::string(namesOf(tables[i]->kind()).key) + "' (the first is " +
-                                           tables[j]->file() + ")");
+                throw core::TableError(
+                    tables[i]->file(), tables[i]->tableLine(), 1,
+                    "a second table for 'table: " + std::string(namesOf(tables[i]->kind()).key) +
+                        "' (the first is " + tables[j]->file() + ")");
 }
 
 void ItemTables::load(const std::vector<std::shared_ptr<const LoadedItemTable>>& tables)
@@ -56,7 +56,8 @@ std::span<const CommonItem> commonOf(const core::Origin& origin)
 
 std::span<const ValuableRow> valuablesOf(const core::Origin& origin)
 {
-    return origin.valuablesTable ? origin.valuablesTable->valuables() : std::span<const ValuableRow>(kValuables);
+    return origin.valuablesTable ? origin.valuablesTable->valuables()
+                                 : std::span<const ValuableRow>(kValuables);
 }
 
 } // namespace pickpocket

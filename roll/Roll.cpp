@@ -42,10 +42,11 @@ LoadedTables loadTables(const std::vector<std::string>& paths, List list, core::
         const bool item = core::tableFileKind(text) == core::TableFileKind::Item;
         // Refused before its rows are read: the kind is what the user has mistaken.
         if (item != (list == List::Pockets))
-            throw core::TableError(path, core::firstContentLine(text), 1,
-                                   item ? "an item table ('table:'), not a street table: pockets --table takes it"
-                                        : "a street table, not an item table ('table: common' or 'table: "
-                                          "valuables'): scenes --table takes it");
+            throw core::TableError(
+                path, core::firstContentLine(text), 1,
+                item ? "an item table ('table:'), not a street table: pockets --table takes it"
+                     : "a street table, not an item table ('table: common' or 'table: "
+                       "valuables'): scenes --table takes it");
         if (item)
             items.push_back(pickpocket::parseItemTable(text, path));
         else

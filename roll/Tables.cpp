@@ -96,10 +96,10 @@ int runTables(const TablesOptions& options, Sink& standardOutput, Sink& standard
             const std::string text = core::readTableText(path, core::ReadRule::AnyReadable);
             if (core::tableFileKind(text) == core::TableFileKind::Item) {
                 const auto table = pickpocket::parseItemTable(text, path);
-                standardOutput.write(core::printable(path) + ": table " +
-                                     std::string(pickpocket::namesOf(table->kind()).key) + ", " +
-                                     std::to_string(table->rowCount()) + " rows of " +
-                                     std::string(pickpocket::namesOf(table->kind()).name) + " over the d100\n");
+                standardOutput.write(
+                    core::printable(path) + ": table " + std::string(pickpocket::namesOf(table->kind()).key) +
+                    ", " + std::to_string(table->rowCount()) + " rows of " +
+                    std::string(pickpocket::namesOf(table->kind()).name) + " over the d100\n");
                 continue;
             }
             const auto table = streetscene::parseTable(text, path);

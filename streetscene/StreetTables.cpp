@@ -46,10 +46,10 @@ void StreetTables::checkOnePerWard(const std::vector<std::shared_ptr<const Loade
     for (std::size_t i = 0; i < tables.size(); ++i)
         for (std::size_t j = 0; j < i; ++j)
             if (tables[j]->ward() == tables[i]->ward())
-                throw TableError(tables[i]->file(), tables[i]->wardLine(), 1,
-                                 "a second table for 'ward: " +
-                                     std::string(core::namesOf(tables[i]->ward()).key) + "' (the first is " +
-                                     tables[j]->file() + ")");
+                throw TableError(
+                    tables[i]->file(), tables[i]->wardLine(), 1,
+                    "a second table for 'ward: " + std::string(core::namesOf(tables[i]->ward()).key) +
+                        "' (the first is " + tables[j]->file() + ")");
 }
 
 void StreetTables::load(const std::vector<std::shared_ptr<const LoadedTable>>& tables)

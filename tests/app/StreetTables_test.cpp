@@ -301,7 +301,8 @@ TEST_F(StreetTablesInTheWindow, TheStatusBarSaysWhichFileStandsForWhichWardAndWh
     EXPECT_EQ(status->currentMessage().toStdString(), "");
 
     form->builtInTablesAction()->trigger();
-    EXPECT_EQ(status->currentMessage().toStdString(), "Street scenes and pockets use the built-in tables again.");
+    EXPECT_EQ(status->currentMessage().toStdString(),
+              "Street scenes and pockets use the built-in tables again.");
 
     // Item tables among them are named by what they stand for.
     file(QStringLiteral("mine.txt"), "table: common\n01-100 Lint\n");
@@ -312,7 +313,8 @@ TEST_F(StreetTablesInTheWindow, TheStatusBarSaysWhichFileStandsForWhichWardAndWh
     } items[] = {
         {{"mine.txt"}, "Loaded mine.txt: the pockets' table of common items for this session."},
         {{"gold.txt", "dock.txt"},
-         "Loaded dock.txt for the Dock Ward and gold.txt for the valuables. Own tables this session: Dock Ward, "
+         "Loaded dock.txt for the Dock Ward and gold.txt for the valuables. Own tables this session: Dock "
+         "Ward, "
          "common items, valuables."},
     };
     form->builtInTablesAction()->trigger();
@@ -323,25 +325,28 @@ TEST_F(StreetTablesInTheWindow, TheStatusBarSaysWhichFileStandsForWhichWardAndWh
     }
     form->builtInTablesAction()->trigger();
     EXPECT_EQ(loadByKeys({QStringLiteral("sea.txt"), QStringLiteral("mine.txt")}).toStdString(), "");
-    EXPECT_EQ(status->currentMessage().toStdString(),
-              "Loaded 2 tables for this session: sea.txt for the Sea Ward and mine.txt for the common items.");
+    EXPECT_EQ(
+        status->currentMessage().toStdString(),
+        "Loaded 2 tables for this session: sea.txt for the Sea Ward and mine.txt for the common items.");
 }
 
 TEST_F(StreetTablesInTheWindow, ItemTablesComeInWithStreetTablesAllOrNothingAndRollAgainFromTheirOwn)
 {
     file(QStringLiteral("dock.txt"), "ward: dock\n[any]\nMy sailor\n");
     file(QStringLiteral("common.txt"), "table: common\n# all lint\n01-100 Lint\n");
-    file(QStringLiteral("valuables.txt"), "table: valuables\n01-50 A {amount 2-3} gp ring\n51-100 {purse 2} in a sock\n");
+    file(QStringLiteral("valuables.txt"),
+         "table: valuables\n01-50 A {amount 2-3} gp ring\n51-100 {purse 2} in a sock\n");
     const QString bad = file(QStringLiteral("bad.txt"), "table: valuables\n01-50 Ring\n52-100 Coin\n");
     // A gap in one file refuses the whole choice.
-    EXPECT_EQ(loadByKeys({QStringLiteral("dock.txt"), QStringLiteral("common.txt"), QStringLiteral("bad.txt")})
-                  .toStdString(),
-              bad.toStdString() + ":3:1: no row for 51: the bands leave a gap before this one.");
+    EXPECT_EQ(
+        loadByKeys({QStringLiteral("dock.txt"), QStringLiteral("common.txt"), QStringLiteral("bad.txt")})
+            .toStdString(),
+        bad.toStdString() + ":3:1: no row for 51: the bands leave a gap before this one.");
     EXPECT_FALSE(form->streetTables().anyLoaded());
     EXPECT_FALSE(form->itemTables().anyLoaded());
 
-    ASSERT_EQ(loadByKeys({QStringLiteral("dock.txt"), QStringLiteral("common.txt"),
-                          QStringLiteral("valuables.txt")})
+    ASSERT_EQ(loadByKeys(
+                  {QStringLiteral("dock.txt"), QStringLiteral("common.txt"), QStringLiteral("valuables.txt")})
                   .toStdString(),
               "");
     EXPECT_TRUE(form->itemTables().loaded(pickpocket::ItemTableKind::Common));
@@ -362,7 +367,8 @@ TEST_F(StreetTablesInTheWindow, ItemTablesComeInWithStreetTablesAllOrNothingAndR
     form->builtInTablesAction()->trigger();
     EXPECT_FALSE(form->itemTables().anyLoaded());
     QTextBlock first;
-    for (QTextBlock block = pane->document()->begin(); block.isValid() && !first.isValid(); block = block.next())
+    for (QTextBlock block = pane->document()->begin(); block.isValid() && !first.isValid();
+         block = block.next())
         if (const auto origin = originOf(block); origin && origin->role == core::LineRole::PocketItem)
             first = block;
     ASSERT_TRUE(first.isValid());

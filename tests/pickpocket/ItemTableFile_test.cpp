@@ -54,7 +54,8 @@ TEST(ItemTableFile, TheBuiltInTablesWrittenAndReadAgainAreTheSameRowsAndDrawTheS
         const ValuableRow& a = valuables->valuables()[i];
         const ValuableRow& b = kValuables[i];
         EXPECT_TRUE(a.low == b.low && a.high == b.high && a.kind == b.kind && a.coinKinds == b.coinKinds &&
-                    a.before == b.before && a.lowest == b.lowest && a.highest == b.highest && a.after == b.after)
+                    a.before == b.before && a.lowest == b.lowest && a.highest == b.highest &&
+                    a.after == b.after)
             << "row " << i;
     }
     // Item by item, with as many draws in the same order.
@@ -175,7 +176,8 @@ TEST(ItemTableFile, AFaultIsReportedWithItsFileLineColumnAndWhatIsWrong)
         {"table:\n", "f.txt:1:7: no table after 'table:' (accepted: common, valuables)"},
         {"table: common\n01-100 Lint\ntable: valuables\n",
          "f.txt:3:1: a second 'table:' line (the first is on line 1)"},
-        {"table: common\n", "f.txt:1:1: no rows: give d100 bands from 01 to 100, such as '01-05 A silver thimble'"},
+        {"table: common\n",
+         "f.txt:1:1: no rows: give d100 bands from 01 to 100, such as '01-05 A silver thimble'"},
         {"table: common\n01-100 Lint\n[any]\n",
          "f.txt:3:1: expected a row: a d100 band and its text, such as '01-05 A silver thimble'"},
         // Bands.
@@ -199,20 +201,23 @@ TEST(ItemTableFile, AFaultIsReportedWithItsFileLineColumnAndWhatIsWrong)
         {"table: common\n01-100 A {purse 2}\n",
          "f.txt:2:10: a common item is text only (write {{ for a brace; {purse N}, {amount L-H} are for the "
          "valuables table)"},
-        {"table: common\n01-100 A } alone\n", "f.txt:2:10: unbalanced '}': no '{' opens it (write }} for a brace)"},
+        {"table: common\n01-100 A } alone\n",
+         "f.txt:2:10: unbalanced '}': no '{' opens it (write }} for a brace)"},
         {"table: valuables\n01-100 A {purse 2\n",
          "f.txt:2:10: unbalanced '{': no '}' closes it on this line (write {{ for a brace)"},
         {"table: valuables\n01-100 {gem}\n",
          "f.txt:2:8: unknown step '{gem}' (accepted: {purse N}, {amount L-H}; write {{ for a brace)"},
         {"table: valuables\n01-100 {purse 1} and {amount 1-6}\n",
          "f.txt:2:22: a second step: a valuable holds one of {purse N}, {amount L-H} at most"},
-        {"table: valuables\n01-100 {purse}\n", "f.txt:2:14: 'purse' needs the number of coin kinds, as in {purse 3}"},
+        {"table: valuables\n01-100 {purse}\n",
+         "f.txt:2:14: 'purse' needs the number of coin kinds, as in {purse 3}"},
         {"table: valuables\n01-100 {purse 0}\n",
          "f.txt:2:15: bad purse '0': a purse holds the first 1 to 5 of cp, sp, gp, ep and pp"},
         {"table: valuables\n01-100 {purse 6}\n",
          "f.txt:2:15: bad purse '6': a purse holds the first 1 to 5 of cp, sp, gp, ep and pp"},
         {"table: valuables\n01-100 {purse 99999999999999999999}\n",
-         "f.txt:2:15: bad purse '99999999999999999999': a purse holds the first 1 to 5 of cp, sp, gp, ep and pp"},
+         "f.txt:2:15: bad purse '99999999999999999999': a purse holds the first 1 to 5 of cp, sp, gp, ep and "
+         "pp"},
         {"table: valuables\n01-100 {purse two}\n",
          "f.txt:2:15: bad purse 'two': write the number of coin kinds, such as {purse 3}"},
         {"table: valuables\n01-100 Gem worth {amount 600-100} gp.\n",
@@ -271,7 +276,8 @@ TEST(ItemTables, EachLoadedTableTakesItsKindsPlaceAndTwoOfAKindAreRefused)
         tables.load({common, other});
         ADD_FAILURE() << "loaded";
     } catch (const core::TableError& error) {
-        EXPECT_EQ(std::string(error.what()), "b.txt:1:1: a second table for 'table: common' (the first is a.txt)");
+        EXPECT_EQ(std::string(error.what()),
+                  "b.txt:1:1: a second table for 'table: common' (the first is a.txt)");
     }
     EXPECT_FALSE(tables.anyLoaded());
     tables.load({common});
@@ -303,11 +309,27 @@ TEST(ItemTables, EachLoadedTableTakesItsKindsPlaceAndTwoOfAKindAreRefused)
 // doubled, braces and bands where they do not belong, the file cut short.
 std::string mutated(const std::string& good, std::mt19937& random)
 {
-    static const std::string pieces[] = {"{",          "}",         "{{",     "}}",        "{purse ",
-                                         "{amount ",   "-",         "0",      "100",       "\n",
-                                         "\r",         "#",         "\xC3",   "\xA9",      "\xFF",
-                                         "999999999",  "{purse 3}", "\n55 x", "table: common\n",
-                                         "2147483647", "{amount 1-9}"};
+    static const std::string pieces[] = {"{",
+                                         "}",
+                                         "{{",
+                                         "}}",
+                                         "{purse ",
+                                         "{amount ",
+                                         "-",
+                                         "0",
+                                         "100",
+                                         "\n",
+                                         "\r",
+                                         "#",
+                                         "\xC3",
+                                         "\xA9",
+                                         "\xFF",
+                                         "999999999",
+                                         "{purse 3}",
+                                         "\n55 x",
+                                         "table: common\n",
+                                         "2147483647",
+                                         "{amount 1-9}"};
     std::string text = good;
     const int edits = 1 + static_cast<int>(random() % 2);
     for (int e = 0; e < edits && !text.empty(); ++e) {
@@ -355,7 +377,8 @@ TEST(ItemTableFile, RandomlyDamagedFilesAreReadOrRefusedNeverWorse)
             core::MemoryDocument document;
             std::string scratch;
             for (int n = 0; n < 50; ++n)
-                item(document, dice, scratch, loaded->kind() == ItemTableKind::Common ? loaded->common() : kCommonItems,
+                item(document, dice, scratch,
+                     loaded->kind() == ItemTableKind::Common ? loaded->common() : kCommonItems,
                      loaded->kind() == ItemTableKind::Valuables ? loaded->valuables() : kValuables);
         } catch (const core::TableError& error) {
             ++refused;

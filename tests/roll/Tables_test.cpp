@@ -119,8 +119,8 @@ TEST_F(Tables, ExportedItemTablesGivenBackRollTheBuiltInPocketListsByteForByte)
         for (std::uint64_t seed = 0; seed < 12; ++seed) {
             const std::string seedText = seed == 11 ? "18446744073709551615" : std::to_string(seed * 7919);
             for (const char* format : {"text", "json"}) {
-                std::vector<std::string> arguments = {"pockets", "--ward",   ward,   "--seed",
-                                                      seedText,  "--format", format, "--count", "12"};
+                std::vector<std::string> arguments = {"pockets",  "--ward", ward,      "--seed", seedText,
+                                                      "--format", format,   "--count", "12"};
                 const Result builtIn = rollWith(arguments);
                 for (const auto& tables : given) {
                     std::vector<std::string> withTables = arguments;
@@ -167,15 +167,15 @@ TEST_F(Tables, EachCommandTakesItsOwnKindOfTableAndCheckTellsThemApart)
                   "--table takes it.\n");
     const Result twice = rollWith({"pockets", "--seed", "9", "--table", common, "--table", common});
     EXPECT_EQ(twice.status, 1);
-    EXPECT_EQ(twice.err, "vellmarch-roll: " + common + ":2:1: a second table for 'table: common' (the first is " +
-                             common + ")\n");
+    EXPECT_EQ(twice.err, "vellmarch-roll: " + common +
+                             ":2:1: a second table for 'table: common' (the first is " + common + ")\n");
 
     const std::string gap = file("gap.txt", "table: valuables\n01-40 Ring\n51-100 Coin\n");
     const Result checked = rollWith({"tables", "--check", common, dock, valuables, gap});
     EXPECT_EQ(checked.status, 1);
     EXPECT_EQ(checked.out, common + ": table common, 1 rows of common items over the d100\n" + dock +
-                               ": ward dock, 0 rows by day only, 1 at any hour, 0 by night only\n" + valuables +
-                               ": table valuables, 1 rows of valuables over the d100\n");
+                               ": ward dock, 0 rows by day only, 1 at any hour, 0 by night only\n" +
+                               valuables + ": table valuables, 1 rows of valuables over the d100\n");
     EXPECT_EQ(checked.err, gap + ":3:1: no row for 41-50: the bands leave a gap before this one\n");
 
     // Through a FIFO, as the street tables are.
@@ -204,8 +204,9 @@ TEST_F(Tables, AnExportReplacesNothingUnaskedAndComesInWholeOrNotAtAll)
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "vellmarch-roll: " + north + ", " + exported + "/sea.txt, " + dock + ", " +
                                exported + "/trades.txt, " + exported + "/southern.txt, " + exported +
-                               "/castle.txt, " + exported + "/dead.txt, " + exported + "/common-items.txt and " +
-                               exported + "/valuables.txt are there already: nothing was written (--force replaces "
+                               "/castle.txt, " + exported + "/dead.txt, " + exported +
+                               "/common-items.txt and " + exported +
+                               "/valuables.txt are there already: nothing was written (--force replaces "
                                "them)\n");
     EXPECT_EQ(contents(exported), before);
 
