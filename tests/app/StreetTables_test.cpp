@@ -303,27 +303,33 @@ TEST_F(StreetTablesInTheWindow, TheStatusBarSaysWhichFileStandsForWhichWardAndWh
     form->builtInTablesAction()->trigger();
     EXPECT_EQ(status->currentMessage().toStdString(),
               "Street scenes and pockets use the built-in tables again.");
+}
 
-    // Item tables among them are named by what they stand for.
+TEST_F(StreetTablesInTheWindow, TheStatusBarNamesItemTablesByWhatTheyStandFor)
+{
+    auto* status = form->findChild<QStatusBar*>(QStringLiteral("StatusBar1"));
+    ASSERT_NE(status, nullptr);
+    file(QStringLiteral("dock.txt"), "ward: dock\n[any]\nMy sailor\n");
+    file(QStringLiteral("sea.txt"), "ward: sea\n[any]\nMy gull\n");
     file(QStringLiteral("mine.txt"), "table: common\n01-100 Lint\n");
     file(QStringLiteral("gold.txt"), "table: valuables\n1-100 {purse 1}\n");
     const struct {
         QStringList names;
         const char* said;
-    } items[] = {
+    } loads[] = {
         {{"mine.txt"}, "Loaded mine.txt: the pockets' table of common items for this session."},
         {{"gold.txt", "dock.txt"},
          "Loaded dock.txt for the Dock Ward and gold.txt for the valuables. Own tables this session: Dock "
-         "Ward, "
-         "common items, valuables."},
+         "Ward, common items, valuables."},
     };
-    form->builtInTablesAction()->trigger();
-    for (const auto& load : items) {
+    for (const auto& load : loads) {
         SCOPED_TRACE(load.names.join(u' ').toStdString());
         ASSERT_EQ(loadByKeys(load.names).toStdString(), "");
         EXPECT_EQ(status->currentMessage().toStdString(), load.said);
     }
     form->builtInTablesAction()->trigger();
+    EXPECT_EQ(status->currentMessage().toStdString(),
+              "Street scenes and pockets use the built-in tables again.");
     EXPECT_EQ(loadByKeys({QStringLiteral("sea.txt"), QStringLiteral("mine.txt")}).toStdString(), "");
     EXPECT_EQ(
         status->currentMessage().toStdString(),
