@@ -1,7 +1,7 @@
 #include "app/StatusMessages.h"
 
 #include "app/pane/RollAgain.h"
-#include "streetscene/StreetTables.h"
+#include "app/TablesInUse.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,42 +75,65 @@ QString nothingToRollTheRest(bool anyKept)
                    : QStringLiteral("Nothing in this list to roll again.");
 }
 
-QString tablesLoaded(const std::vector<QString>& files, const streetscene::StreetTables& tables)
+QString tablesLoaded(const std::vector<QString>& files, const TablesInUse& tables)
 {
+    // A table of one's own, loaded now or before: whose place it takes, as the note says it.
+    struct Own {
+        const std::string* file;
+        QString shortName; // in the list of them all: "Dock Ward", "common items"
+        QString place;     // after a file's name: "for the Dock Ward"
+        QString alone;     // after a single file's name: "the Dock Ward's street table"
+        bool street;
+    };
+    std::vector<Own> owned;
     // Ward by ward, in the order the configuration dialog lists them, whatever order the
-    // files were chosen in.
-    QStringList loaded, wards, own;
+    // files were chosen in; then the pockets' tables.
     for (const core::Ward ward : kWards) {
-        const auto& table = tables.loaded(ward);
-        if (!table)
-            continue;
-        own << wardName(ward).remove(0, 4); // without its "the ", to stay on the one line
+        if (const auto& table = tables.streets.loaded(ward))
+            owned.push_back({&table->file(), wardName(ward).remove(0, 4),
+                             QStringLiteral(" for ") + wardName(ward),
+                             wardName(ward) + QStringLiteral("'s street table"), true});
+    }
+    for (const auto& names : pickpocket::kItemTableNames) {
+        if (const auto& table = tables.items.loaded(names.value)) {
+            const QString name = QString::fromUtf8(names.name.data(), qsizetype(names.name.size()));
+            owned.push_back({&table->file(), name, QStringLiteral(" for the ") + name,
+                             QStringLiteral("the pockets' table of ") + name, false});
+        }
+    }
+    QStringList loaded, own;
+    QString alone;
+    bool streetsOnly = true;
+    for (const Own& table : owned) {
+        own << table.shortName;
         for (const QString& file : files) {
-            if (table->file() == QFile::encodeName(file).toStdString()) {
-                loaded << QFileInfo(file).fileName() + QStringLiteral(" for ") + wardName(ward);
-                wards << wardName(ward);
+            if (*table.file == QFile::encodeName(file).toStdString()) {
+                loaded << QFileInfo(file).fileName() + table.place;
+                alone = table.alone;
+                streetsOnly = streetsOnly && table.street;
             }
         }
     }
-    // With tables loaded before, the wards that use one of them all; then the files loaded
-    // now are named more briefly, to keep the note on the one line the bar shows.
-    if (own.size() > wards.size())
+    const bool ownStreetsOnly = !tables.items.anyLoaded();
+    // With tables loaded before, all that are of one's own now; then the files loaded now are
+    // named more briefly, to keep the note on the one line the bar shows.
+    if (own.size() > loaded.size())
         return QStringLiteral("Loaded ") + listed(loaded) +
-               QStringLiteral(". Own street tables this session: ") + own.join(QStringLiteral(", ")) + u'.';
-    QString text;
-    if (files.size() == 1 && wards.size() == 1) {
-        text = QStringLiteral("Loaded ") + QFileInfo(files.front()).fileName() + QStringLiteral(": ") +
-               wards.first() + QStringLiteral("'s street table for this session.");
-    } else {
-        text = QStringLiteral("Loaded %1 street tables for this session: ").arg(loaded.size()) +
-               listed(loaded) + u'.';
-    }
-    return text;
+               (ownStreetsOnly ? QStringLiteral(". Own street tables this session: ")
+                               : QStringLiteral(". Own tables this session: ")) +
+               own.join(QStringLiteral(", ")) + u'.';
+    if (files.size() == 1 && loaded.size() == 1)
+        return QStringLiteral("Loaded ") + QFileInfo(files.front()).fileName() + QStringLiteral(": ") +
+               alone + QStringLiteral(" for this session.");
+    return (streetsOnly ? QStringLiteral("Loaded %1 street tables for this session: ")
+                        : QStringLiteral("Loaded %1 tables for this session: "))
+               .arg(loaded.size()) +
+           listed(loaded) + u'.';
 }
 
 QString builtInTablesAgain()
 {
-    return QStringLiteral("Street scenes use the built-in tables again.");
+    return QStringLiteral("Street scenes and pockets use the built-in tables again.");
 }
 
 QString oldestListDropped(const QString& name)

@@ -12,9 +12,7 @@
 
 struct RollChoices;
 
-namespace streetscene {
-class StreetTables;
-}
+struct TablesInUse;
 
 // How long a note stays, in milliseconds.
 inline constexpr int kStatusMessageTime = 5000;
@@ -30,10 +28,11 @@ QString nothingToKeep();
 QString nothingToKeepScene();
 QString nothingToRollTheRest(bool anyKept);
 
-// Load Street Tables... once the files are read: which file now stands for which ward (in the
-// wards' order), and, where other wards kept tables loaded before, every ward that now uses
-// one of the game master's own tables; short enough for the bar at the window's own width.
-QString tablesLoaded(const std::vector<QString>& files, const streetscene::StreetTables& tables);
+// Load Tables... once the files are read: which file now stands for which ward or item table
+// (the wards in their order, then the common items and the valuables), and, where other tables
+// were loaded before, every one now of the game master's own; short enough for the bar at the
+// window's own width.
+QString tablesLoaded(const std::vector<QString>& files, const TablesInUse& tables);
 
 // Use Built-in Tables.
 QString builtInTablesAgain();

@@ -20,6 +20,7 @@
 #include "app/core/Dice.h"
 #include "pickpocket/PickpocketRun.h"
 #include "streetscene/StreetSceneRun.h"
+#include "app/TablesInUse.h"
 #include "streetscene/StreetTables.h"
 
 #include <QAction>
@@ -46,8 +47,7 @@ constexpr QSize kOuterSize(696, 510);
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()),
-      m_tables(std::make_unique<streetscene::StreetTables>())
+    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), m_tables(std::make_unique<TablesInUse>())
 {
     ui->setupUi(this);
     m_document = std::make_unique<PaneDocument>(*ui->RichEdit1);
@@ -102,12 +102,11 @@ QFileDialog* TForm1::SaveDialog1()
 QFileDialog* TForm1::OpenDialog1()
 {
     if (!m_openDialog) {
-        m_openDialog = new QFileDialog(this, QStringLiteral("Load Street Tables"));
+        m_openDialog = new QFileDialog(this, QStringLiteral("Load Tables"));
         m_openDialog->setObjectName(QStringLiteral("OpenDialog1"));
         m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
         m_openDialog->setFileMode(QFileDialog::ExistingFiles);
-        m_openDialog->setNameFilters(
-            {QStringLiteral("Street Tables (*.txt)"), QStringLiteral("All Files (*)")});
+        m_openDialog->setNameFilters({QStringLiteral("Tables (*.txt)"), QStringLiteral("All Files (*)")});
         keepPlace(*m_openDialog);
         keepCompletionsInTheDialog(*m_openDialog);
     }
@@ -172,7 +171,7 @@ void TForm1::addCommands()
                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SavePlayersCopy);
     m_openList = addCommand(QStringLiteral("Open List..."), "actOpenList", QKeySequence(Qt::CTRL | Qt::Key_O),
                             &TForm1::OpenList);
-    m_loadTables = addCommand(QStringLiteral("Load Street Tables..."), "actLoadTables",
+    m_loadTables = addCommand(QStringLiteral("Load Tables..."), "actLoadTables",
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &TForm1::LoadStreetTables);
     m_builtInTables = new QAction(QStringLiteral("Use Built-in Tables"), this);
     m_builtInTables->setObjectName(QStringLiteral("actBuiltInTables"));
@@ -287,7 +286,7 @@ void TForm1::addListEntries(QMenu& menu)
     }
     submenu(QStringLiteral("Lists"), lists);
     submenu(QStringLiteral("Players' Copy"), {m_copyForPlayers, m_printPlayers, m_savePlayers});
-    submenu(QStringLiteral("Street Tables"), {m_loadTables, m_builtInTables});
+    submenu(QStringLiteral("Tables"), {m_loadTables, m_builtInTables});
     menu.insertSeparator(qtFirst);
 }
 
@@ -416,6 +415,16 @@ void TForm1::LoadStreetTables()
     }
 }
 
+const streetscene::StreetTables& TForm1::streetTables() const
+{
+    return m_tables->streets;
+}
+
+const pickpocket::ItemTables& TForm1::itemTables() const
+{
+    return m_tables->items;
+}
+
 void TForm1::UseBuiltInTables()
 {
     m_tables->useBuiltIn();
@@ -486,7 +495,9 @@ void TForm1::Button7Click()
 
 void TForm1::Button1Click()
 {
-    generate(pickpocket::run);
+    generate([this](core::OutputDocument& document, const core::Settings& settings, core::Dice& dice) {
+        pickpocket::runWith(document, settings, dice, m_tables->items);
+    });
 }
 
 void TForm1::Button4Click()
@@ -521,7 +532,7 @@ void TForm1::Button6Click()
 void TForm1::Button2Click()
 {
     generate([this](core::OutputDocument& document, const core::Settings& settings, core::Dice& dice) {
-        streetscene::run(document, settings, dice, *m_tables);
+        streetscene::run(document, settings, dice, m_tables->streets);
     });
 }
 

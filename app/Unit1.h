@@ -29,6 +29,10 @@ class TForm1;
 namespace streetscene {
 class StreetTables;
 }
+namespace pickpocket {
+class ItemTables;
+}
+struct TablesInUse;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -92,13 +96,14 @@ public:
     void openFiles(const QStringList& files);
     QAction* openListAction() const { return m_openList; }
 
-    // Street tables of the game master's own for this session: Load Street Tables... (Ctrl+Shift+O)
-    // reads one or more table files, each in place of its ward's built-in table, and Use
-    // Built-in Tables goes back to the program's own. Nothing of it is kept after the program
-    // ends; a fault in any file is reported and then nothing is loaded.
+    // Tables of the game master's own for this session: Load Tables... (Ctrl+Shift+O) reads one
+    // or more table files, street tables and pocket item tables, each in place of the built-in
+    // table it names, and Use Built-in Tables goes back to the program's own. Nothing of it is
+    // kept after the program ends; a fault in any file is reported and then nothing is loaded.
     void LoadStreetTables();
     void UseBuiltInTables();
-    const streetscene::StreetTables& streetTables() const { return *m_tables; }
+    const streetscene::StreetTables& streetTables() const;
+    const pickpocket::ItemTables& itemTables() const;
     QAction* loadTablesAction() const { return m_loadTables; }
     QAction* builtInTablesAction() const { return m_builtInTables; }
 
@@ -145,7 +150,7 @@ private:
     QFileDialog* m_openDialog = nullptr;
     QFileDialog* m_openListDialog = nullptr;
     QAction* m_openList = nullptr;
-    std::unique_ptr<streetscene::StreetTables> m_tables;
+    std::unique_ptr<TablesInUse> m_tables;
     QAction* m_previousList = nullptr;
     QAction* m_nextList = nullptr;
     QAction* m_rollLine = nullptr;

@@ -1,5 +1,6 @@
 #include "pickpocket/PickpocketRun.h"
 
+#include "pickpocket/ItemTables.h"
 #include "pickpocket/PocketTables.h"
 
 #include <charconv>
@@ -32,13 +33,19 @@ int itemModifier(core::Ward ward)
 
 void item(core::OutputDocument& document, core::Dice& dice, std::string& scratch)
 {
+    item(document, dice, scratch, kCommonItems, kValuables);
+}
+
+void item(core::OutputDocument& document, core::Dice& dice, std::string& scratch,
+          std::span<const CommonItem> common, std::span<const ValuableRow> valuables)
+{
     document.setRole(core::LineRole::PocketItem);
     const int roll = dice.Random(100) + 1;
     if (roll <= 80) {
-        subTableA(scratch, dice);
+        subTableA(scratch, dice, common);
         document.appendLine(scratch);
     } else if (roll <= 95) {
-        subTableB(scratch, dice);
+        subTableB(scratch, dice, valuables);
         document.appendLine(scratch);
     } else {
         document.setColour(core::Colour::Red);
@@ -49,8 +56,17 @@ void item(core::OutputDocument& document, core::Dice& dice, std::string& scratch
 
 void run(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice)
 {
+    runWith(document, settings, dice, ItemTables{});
+}
+
+void runWith(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice,
+             const ItemTables& tables)
+{
     document.clear();
-    document.setOrigin(core::originOf(core::RunKind::PickingPockets, settings));
+    core::Origin origin = core::originOf(core::RunKind::PickingPockets, settings);
+    origin.commonTable = tables.loaded(ItemTableKind::Common);
+    origin.valuablesTable = tables.loaded(ItemTableKind::Valuables);
+    document.setOrigin(origin);
     document.setRole(core::LineRole::Heading);
     document.changeSize(+4);
     document.appendLine(heading(settings.pickpocketWard));
@@ -79,8 +95,10 @@ void run(core::OutputDocument& document, const core::Settings& settings, core::D
     document.changeSize(-2);
 
     std::string scratch;
+    const std::span<const CommonItem> common = tables.common();
+    const std::span<const ValuableRow> valuables = tables.valuables();
     for (std::int64_t n = 0; n < total; ++n)
-        item(document, dice, scratch);
+        item(document, dice, scratch, common, valuables);
 }
 
 } // namespace pickpocket

@@ -6,6 +6,7 @@
 #include "app/core/Dice.h"
 #include "app/core/OutputDocument.h"
 #include "app/core/Settings.h"
+#include "pickpocket/PocketTables.h"
 
 #include <string>
 #include <string_view>
@@ -22,7 +23,15 @@ int itemModifier(core::Ward ward);
 // or another valuable 15, a red "Special Item*" 5, and black after it. scratch is the
 // text being built, kept by the caller from item to item.
 void item(core::OutputDocument& document, core::Dice& dice, std::string& scratch);
+// The same from these tables, which may be ones read from files.
+void item(core::OutputDocument& document, core::Dice& dice, std::string& scratch,
+          std::span<const CommonItem> common, std::span<const ValuableRow> valuables);
 
 void run(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice);
+
+class ItemTables;
+// The same with the item tables in use; the lines name the loaded ones in their origin.
+void runWith(core::OutputDocument& document, const core::Settings& settings, core::Dice& dice,
+             const ItemTables& tables);
 
 } // namespace pickpocket

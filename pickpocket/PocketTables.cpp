@@ -60,7 +60,7 @@ const std::array<ValuableRow, 19> kValuables = {{
 
 namespace {
 
-template <typename Row, std::size_t N> const Row& rowFor(const std::array<Row, N>& table, int roll)
+template <typename Row> const Row& rowFor(std::span<const Row> table, int roll)
 {
     for (const Row& row : table)
         if (roll <= row.high)
@@ -77,13 +77,13 @@ void appendNumber(std::string& text, int value)
 
 } // namespace
 
-void subTableA(std::string& item, core::Dice& dice)
+void subTableA(std::string& item, core::Dice& dice, std::span<const CommonItem> rows)
 {
     const int roll = dice.Random(100) + 1;
-    item.assign(rowFor(kCommonItems, roll).text);
+    item.assign(rowFor(rows, roll).text);
 }
 
-void subTableB(std::string& item, core::Dice& dice)
+void subTableB(std::string& item, core::Dice& dice, std::span<const ValuableRow> rows)
 {
     const int roll = dice.Random(100) + 1;
     const int cp = dice.Random(6) + 1;
@@ -92,7 +92,7 @@ void subTableB(std::string& item, core::Dice& dice)
     const int gp = dice.Random(6) + 1;
     const int pp = dice.Random(6) + 1;
 
-    const ValuableRow& row = rowFor(kValuables, roll);
+    const ValuableRow& row = rowFor(rows, roll);
     item.assign(row.before);
     switch (row.kind) {
     case Valuable::Fixed:
@@ -113,6 +113,7 @@ void subTableB(std::string& item, core::Dice& dice)
         }
         if (row.coinKinds > 1)
             item += '.';
+        item += row.after; // none in the built-in rows; a table of one's own may say more
         break;
     }
     }

@@ -6,6 +6,7 @@
 #include "app/core/Dice.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,7 @@ struct CommonItem {
 };
 
 enum class Valuable : unsigned char {
-    Coins,  // a purse of the first `coinKinds` coin kinds, written cp, sp, gp, ep, pp
+    Coins,  // `before`, a purse of the first `coinKinds` coin kinds written cp, sp, gp, ep, pp, `after`
     Fixed,  // `before` alone
     Amount, // `before` + random_number(lowest, highest) + `after`
 };
@@ -37,11 +38,12 @@ struct ValuableRow {
 extern const std::array<CommonItem, 28> kCommonItems;
 extern const std::array<ValuableRow, 19> kValuables;
 
-// One draw: the d100 roll.
-void subTableA(std::string& item, core::Dice& dice);
+// One draw: the d100 roll. The rows are the built-in ones or a table read from a file, their
+// bands covering 1 to 100 in order.
+void subTableA(std::string& item, core::Dice& dice, std::span<const CommonItem> rows = kCommonItems);
 
 // Six draws always (the roll, then the cp, sp, ep, gp and pp amounts), and a seventh for a row
-// with a random amount.
-void subTableB(std::string& item, core::Dice& dice);
+// with a random amount, whichever table the rows are.
+void subTableB(std::string& item, core::Dice& dice, std::span<const ValuableRow> rows = kValuables);
 
 } // namespace pickpocket

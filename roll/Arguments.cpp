@@ -144,10 +144,12 @@ std::vector<OptionRow> makeTable()
         {.name = "--table",
          .takes = Takes::Value,
          .valueName = "FILE",
-         .commands = kScenes,
+         .commands = lists,
          .repeats = true,
-         .help = "a street table of your own, in place of the built-in one of the ward its\n"
-                 "'ward:' line names; give it once for each ward",
+         .help = "a table of your own: for scenes a street table, in place of the built-in\n"
+                 "one of the ward its 'ward:' line names; for pockets an item table, in\n"
+                 "place of the one its 'table:' line names (common or valuables); give it\n"
+                 "once for each table",
          .take =
              [](ParseState& state, std::string_view value) {
                  if (value.empty())
@@ -158,8 +160,9 @@ std::vector<OptionRow> makeTable()
          .takes = Takes::Value,
          .valueName = "DIR",
          .commands = kTables,
-         .help = "write the seven built-in street tables into DIR as text files to edit,\n"
-                 "one for each ward (DIR/dock.txt and so on), all of them or none; a file\n"
+         .help = "write the built-in tables into DIR as text files to edit, all of them\n"
+                 "or none: a street table for each ward (DIR/dock.txt and so on) and the\n"
+                 "pocket item tables DIR/common-items.txt and DIR/valuables.txt; a file\n"
                  "that is there already is left alone and nothing is written",
          .take =
              [](ParseState& state, std::string_view value) {
@@ -178,8 +181,9 @@ std::vector<OptionRow> makeTable()
          .takes = Takes::Files,
          .valueName = "FILE...",
          .commands = kTables,
-         .help = "read each street table file and report its first fault as\n"
-                 "FILE:LINE:COLUMN: message; put -- before names that begin with -",
+         .help = "read each table file, street table or item table, and report its\n"
+                 "first fault as FILE:LINE:COLUMN: message; put -- before names that\n"
+                 "begin with -",
          .take =
              [](ParseState& state, std::string_view) {
                  if (state.options.tablesCommand.exportTo || state.checking)

@@ -33,14 +33,37 @@ private:
 
 } // namespace
 
-void writeList(const Options& options, std::uint64_t seed, Sink& sink)
+LoadedTables loadTables(const std::vector<std::string>& paths, List list, core::ReadRule rule)
 {
-    streetscene::StreetTables tables;
-    tables.load(options.tables, core::ReadRule::AnyReadable);
-    writeList(options, tables, seed, sink);
+    std::vector<std::shared_ptr<const streetscene::LoadedTable>> streets;
+    std::vector<std::shared_ptr<const pickpocket::LoadedItemTable>> items;
+    for (const std::string& path : paths) {
+        const std::string text = core::readTableText(path, rule);
+        const bool item = core::tableFileKind(text) == core::TableFileKind::Item;
+        // Refused before its rows are read: the kind is what the user has mistaken.
+        if (item != (list == List::Pockets))
+            throw core::TableError(
+                path, core::firstContentLine(text), 1,
+                item ? "an item table ('table:'), not a street table: pockets --table takes it"
+                     : "a street table, not an item table ('table: common' or 'table: "
+                       "valuables'): scenes --table takes it");
+        if (item)
+            items.push_back(pickpocket::parseItemTable(text, path));
+        else
+            streets.push_back(streetscene::parseTable(text, path));
+    }
+    LoadedTables tables;
+    tables.streets.load(streets);
+    tables.items.load(items);
+    return tables;
 }
 
-void writeList(const Options& options, const streetscene::StreetTables& tables, std::uint64_t seed, Sink& sink)
+void writeList(const Options& options, std::uint64_t seed, Sink& sink)
+{
+    writeList(options, loadTables(options.tables, options.list, core::ReadRule::AnyReadable), seed, sink);
+}
+
+void writeList(const Options& options, const LoadedTables& tables, std::uint64_t seed, Sink& sink)
 {
     std::unique_ptr<core::OutputDocument> document;
     RtfDocument* rtf = nullptr;
@@ -83,9 +106,9 @@ void writeList(const Options& options, const streetscene::StreetTables& tables, 
     document->setPlayersCopy(options.players);
     core::SeededDice dice(seed);
     if (options.list == List::Pockets)
-        pickpocket::run(*document, options.settings, dice);
+        pickpocket::runWith(*document, options.settings, dice, tables.items);
     else
-        streetscene::run(*document, options.settings, dice, tables);
+        streetscene::run(*document, options.settings, dice, tables.streets);
     if (rtf)
         rtf->finish();
     if (json)
@@ -122,8 +145,7 @@ int rollMain(const std::vector<std::string>& arguments, Sink& standardOutput, Si
     try {
         // A table that cannot be read is reported before anything is written, before even the
         // seed is said. The command line reads FIFOs too: --table <(...) is a pipe.
-        streetscene::StreetTables tables;
-        tables.load(options.tables, core::ReadRule::AnyReadable);
+        const LoadedTables tables = loadTables(options.tables, options.list, core::ReadRule::AnyReadable);
 
         const std::uint64_t seed = options.seed ? *options.seed : core::clockSeed();
         if (!options.seed) {

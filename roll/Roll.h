@@ -3,14 +3,16 @@
 // vellmarch-roll: the window program's lists from the command line, repeatable by seed.
 //
 //   vellmarch-roll pockets [--ward W] [--count TEXT] [--seed N] [--format F] [--players]
-//                          [--output FILE]
+//                          [--output FILE] [--table FILE]...
 //   vellmarch-roll scenes  [--ward W] [--time T] [--season S] [--add-one] [--count TEXT]
 //                          [--seed N] [--format F] [--players] [--output FILE] [--table FILE]...
 //   vellmarch-roll tables  --export DIR [--force] | --check [--] FILE...   (see roll/Tables.h)
 
 #include "app/core/Error.h"
 #include "app/core/Settings.h"
+#include "pickpocket/ItemTables.h"
 #include "roll/Sink.h"
+#include "streetscene/StreetTables.h"
 #include "roll/Tables.h"
 
 #include <array>
@@ -20,10 +22,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace streetscene {
-class StreetTables;
-}
 
 namespace roll {
 
@@ -53,7 +51,9 @@ struct Options {
     Format format = Format::Text;
     std::optional<std::string> output;
     bool players = false;            // without the game master's secrets
-    std::vector<std::string> tables; // scenes --table FILE, each in place of its ward's table
+    // --table FILE: for scenes a street table in place of its ward's, for pockets an item table
+    // in place of the built-in one it names
+    std::vector<std::string> tables;
     TablesOptions tablesCommand;     // the tables command's
     bool help = false;
     bool version = false;
@@ -82,7 +82,18 @@ int rollMain(const std::vector<std::string>& arguments, Sink& standardOutput, Si
 // read first, so a fault in one writes nothing.
 void writeList(const Options& options, std::uint64_t seed, Sink& sink);
 
-// The same with the street tables already loaded.
-void writeList(const Options& options, const streetscene::StreetTables& tables, std::uint64_t seed, Sink& sink);
+// The tables of one's own a list is rolled from.
+struct LoadedTables {
+    streetscene::StreetTables streets;
+    pickpocket::ItemTables items;
+};
+
+// Reads every file, by the rule, as a street table or an item table as its first line says:
+// the list's command takes only its own kind. The first fault in any of them, or two files for
+// one table, throws a core::TableError.
+LoadedTables loadTables(const std::vector<std::string>& paths, List list, core::ReadRule rule);
+
+// The same with the tables already loaded.
+void writeList(const Options& options, const LoadedTables& tables, std::uint64_t seed, Sink& sink);
 
 } // namespace roll

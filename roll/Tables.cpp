@@ -2,6 +2,9 @@
 
 #include "app/core/Error.h"
 #include "app/core/OutputFile.h"
+#include "app/core/TableText.h"
+#include "pickpocket/ItemTableFile.h"
+#include "pickpocket/PocketTables.h"
 #include "roll/Roll.h"
 #include "streetscene/TableFile.h"
 #include "streetscene/WardTables.h"
@@ -43,14 +46,20 @@ std::vector<std::string> exportTables(const std::string& folder, bool force)
     };
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<std::string> there;
-    for (const core::WardNames& names : core::kWardNames) {
-        const core::Ward ward = names.value;
-        std::string path = (std::filesystem::path(folder) / streetscene::tableFileName(ward)).string();
+    const auto add = [&](const std::string& name, std::string text) {
+        std::string path = (std::filesystem::path(folder) / name).string();
         struct stat status {};
         if (::lstat(path.c_str(), &status) == 0)
             there.push_back(path);
-        files.emplace_back(std::move(path), streetscene::writeTable(streetscene::wardTable(ward), ward));
-    }
+        files.emplace_back(std::move(path), std::move(text));
+    };
+    for (const core::WardNames& names : core::kWardNames)
+        add(streetscene::tableFileName(names.value),
+            streetscene::writeTable(streetscene::wardTable(names.value), names.value));
+    add(pickpocket::itemTableFileName(pickpocket::ItemTableKind::Common),
+        pickpocket::writeItemTable(pickpocket::kCommonItems));
+    add(pickpocket::itemTableFileName(pickpocket::ItemTableKind::Valuables),
+        pickpocket::writeItemTable(pickpocket::kValuables));
     // An edited table is the game master's work: it is not replaced unasked.
     if (!there.empty() && !force)
         throw core::Error(listed(there) + (there.size() == 1 ? " is" : " are") +
@@ -82,13 +91,23 @@ int runTables(const TablesOptions& options, Sink& standardOutput, Sink& standard
     }
     for (const std::string& path : options.check) {
         try {
-            // Read as cat reads: a check of <(...) or of a FIFO is a check like any other.
-            const auto table = streetscene::readTable(path, core::ReadRule::AnyReadable);
+            // Read as cat reads: a check of <(...) or of a FIFO is a check like any other. The
+            // text is read once and parsed as the kind its first line says.
+            const std::string text = core::readTableText(path, core::ReadRule::AnyReadable);
+            if (core::tableFileKind(text) == core::TableFileKind::Item) {
+                const auto table = pickpocket::parseItemTable(text, path);
+                standardOutput.write(
+                    core::printable(path) + ": table " + std::string(pickpocket::namesOf(table->kind()).key) +
+                    ", " + std::to_string(table->rowCount()) + " rows of " +
+                    std::string(pickpocket::namesOf(table->kind()).name) + " over the d100\n");
+                continue;
+            }
+            const auto table = streetscene::parseTable(text, path);
             standardOutput.write(
                 core::printable(path) + ": ward " + std::string(core::namesOf(table->ward()).key) + ", " +
                 std::to_string(table->dayRows()) + " rows by day only, " + std::to_string(table->anyRows()) +
                 " at any hour, " + std::to_string(table->nightRows()) + " by night only\n");
-        } catch (const streetscene::TableError& error) {
+        } catch (const core::TableError& error) {
             standardError.write(std::string(error.what()) + "\n");
             status = 1;
         }

@@ -36,18 +36,27 @@ void StreetTables::load(const std::vector<std::string>& paths, core::ReadRule ru
 {
     std::vector<std::shared_ptr<const LoadedTable>> read;
     read.reserve(paths.size());
-    for (const std::string& path : paths) {
-        auto table = readTable(path, rule);
-        for (const auto& earlier : read)
-            if (earlier->ward() == table->ward())
+    for (const std::string& path : paths)
+        read.push_back(readTable(path, rule));
+    load(read);
+}
+
+void StreetTables::checkOnePerWard(const std::vector<std::shared_ptr<const LoadedTable>>& tables)
+{
+    for (std::size_t i = 0; i < tables.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (tables[j]->ward() == tables[i]->ward())
                 throw TableError(
-                    path, table->wardLine(), 1,
-                    "a second table for 'ward: " + std::string(core::namesOf(table->ward()).key) +
-                        "' (the first is " + earlier->file() + ")");
-        read.push_back(std::move(table));
-    }
-    for (auto& table : read)
-        load(std::move(table));
+                    tables[i]->file(), tables[i]->wardLine(), 1,
+                    "a second table for 'ward: " + std::string(core::namesOf(tables[i]->ward()).key) +
+                        "' (the first is " + tables[j]->file() + ")");
+}
+
+void StreetTables::load(const std::vector<std::shared_ptr<const LoadedTable>>& tables)
+{
+    checkOnePerWard(tables);
+    for (const auto& table : tables)
+        load(table);
 }
 
 void StreetTables::load(std::shared_ptr<const LoadedTable> table)

@@ -28,6 +28,9 @@ public:
     // TableError and changes nothing. Then each replaces its ward's table.
     void load(const std::vector<std::string>& paths, core::ReadRule rule);
     void load(std::shared_ptr<const LoadedTable> table);
+    // Tables read already: two for one ward throw a TableError and change nothing.
+    static void checkOnePerWard(const std::vector<std::shared_ptr<const LoadedTable>>& tables);
+    void load(const std::vector<std::shared_ptr<const LoadedTable>>& tables);
 
     void useBuiltIn();
 

@@ -17,25 +17,8 @@ namespace {
 
 constexpr std::string_view kAcceptedSteps =
     "{guild}, {thief P% L-H}, {level L-H}, {good}, {dead P%}, {evil}, {secret TEXT}";
-constexpr std::string_view kTooLarge = "larger than 1 MB (1048576 bytes): a table file may hold no more";
-// What some editors begin a UTF-8 file with.
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Levels stay well inside an int, so that a range's size never overflows.
 constexpr int kMaxLevel = 999999;
-
-std::string located(int line, int column, const std::string& file, std::string_view text)
-{
-    std::string out = file;
-    if (line > 0) {
-        out += ':';
-        out += std::to_string(line);
-        out += ':';
-        out += std::to_string(column);
-    }
-    out += ": ";
-    out += text;
-    return out;
-}
 
 bool isBlank(char c)
 {
@@ -70,12 +53,8 @@ std::string quoted(std::string_view text)
     return out;
 }
 
-// Characters, not bytes, before a place in a line: the column an editor shows. The text has
-// been checked to be UTF-8, so every character has one lead byte.
-int columnAt(std::string_view line, std::size_t at)
-{
-    return 1 + static_cast<int>(core::codePoints(line.substr(0, std::min(at, line.size()))));
-}
+using core::columnAt;
+using core::kByteOrderMark;
 
 struct ParsedStep {
     StepKind kind = StepKind::Text;
@@ -112,7 +91,6 @@ private:
         throw TableError(m_file, m_lineNumber, columnAt(m_line, at), std::move(text));
     }
 
-    void checkText();
     void wardLine(std::string_view line);
     void sectionLine(std::string_view line);
     void rowLine();
@@ -130,48 +108,9 @@ private:
     LoadedTable::Parsed m_parsed;
 };
 
-// The whole text, before a line is read: UTF-8, and no control character but the tab and the
-// line ends. A NUL or an escape in a row would go on into every list rolled from it, differently
-// in each format, and into the terminal of whoever reads a list.
-void Parser::checkText()
-{
-    int line = 1;
-    // The byte order mark is no character of the first line: columns count from after it.
-    std::size_t lineStart = m_text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
-    const auto failAt = [&](std::size_t i, const std::string& text) {
-        throw TableError(m_file, line, columnAt(m_text.substr(lineStart), i - lineStart), text);
-    };
-    for (std::size_t i = lineStart; i < m_text.size();) {
-        const auto byte = static_cast<unsigned char>(m_text[i]);
-        if (byte >= 0x20 && byte < 0x7F) { // most of any table: printable ASCII
-            ++i;
-            continue;
-        }
-        const std::size_t length = core::utf8Length(m_text.substr(i));
-        if (length == 0) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "0x%02X", byte);
-            failAt(i, "not UTF-8 text (byte " + std::string(hex) + "): save the file as UTF-8");
-        }
-        const bool lineEnd =
-            byte == '\n' || (byte == '\r' && (i + 1 == m_text.size() || m_text[i + 1] == '\n'));
-        const bool c1 = length == 2 && byte == 0xC2 && static_cast<unsigned char>(m_text[i + 1]) < 0xA0;
-        if (((byte < 0x20 || byte == 0x7F) && byte != '\t' && !lineEnd) || c1)
-            failAt(i, "control character " + core::printable(m_text.substr(i, length)) +
-                          ": a table file holds text and tabs only");
-        if (byte == '\n') {
-            ++line;
-            lineStart = i + 1;
-        }
-        i += length;
-    }
-}
-
 LoadedTable::Parsed Parser::parse()
 {
-    if (m_text.size() > kMaxTableBytes)
-        throw TableError(m_file, 1, 1, std::string(kTooLarge));
-    checkText();
+    core::checkTableText(m_text, m_file);
     std::string_view rest = m_text;
     if (rest.starts_with(kByteOrderMark))
         rest.remove_prefix(kByteOrderMark.size());
@@ -405,12 +344,6 @@ void Parser::rowLine()
 
 } // namespace
 
-TableError::TableError(std::string file, int line, int column, std::string text)
-    : core::Error(located(line, column, file, text)), m_file(std::move(file)), m_line(line), m_column(column),
-      m_message(core::printable(text))
-{
-}
-
 LoadedTable::LoadedTable(Parsed&& parsed, std::string file, std::string text)
     : core::TableSource{core::TableKind::Street, std::move(file), std::move(text)}, m_ward(parsed.ward),
       m_wardLine(parsed.wardLine)
@@ -472,14 +405,7 @@ std::shared_ptr<const LoadedTable> parseTable(std::string_view text, const std::
 
 std::shared_ptr<const LoadedTable> readTable(const std::string& path, core::ReadRule rule)
 {
-    std::string text;
-    try {
-        text = core::readInputFile(path, kMaxTableBytes, rule);
-    } catch (const core::InputError& error) {
-        if (error.reason() == core::InputError::Reason::TooLarge)
-            throw TableError(path, 1, 1, std::string(kTooLarge));
-        throw TableError(path, 0, 0, "cannot be read (" + error.reasonText() + ")");
-    }
+    const std::string text = core::readTableText(path, rule);
     return parseTable(text, path);
 }
 

@@ -24,6 +24,7 @@
 #include "app/core/InputFile.h"
 #include "app/core/Settings.h"
 #include "app/core/TableSource.h"
+#include "app/core/TableText.h"
 #include "streetscene/WardTable.h"
 
 #include <cstddef>
@@ -34,27 +35,10 @@
 
 namespace streetscene {
 
-inline constexpr std::size_t kMaxTableBytes = 1024 * 1024;
+// The bound on a file's size and the error type are those of every table file (TableText.h).
+using core::kMaxTableBytes;
+using TableError = core::TableError;
 inline constexpr int kMaxTableRows = 10000;
-
-// What is wrong with a table file, and where. what() reads "FILE:LINE:COLUMN: message", the
-// column counted in characters from 1; a file that cannot be read at all has no line
-// (line() is 0) and reads "FILE: message". The file's name and text are quoted printable.
-class TableError : public core::Error {
-public:
-    TableError(std::string file, int line, int column, std::string message);
-
-    const std::string& file() const { return m_file; }
-    int line() const { return m_line; }
-    int column() const { return m_column; }
-    const std::string& message() const { return m_message; }
-
-private:
-    std::string m_file;
-    int m_line;
-    int m_column;
-    std::string m_message;
-};
 
 // A ward table read from a file: the same shape as a built-in table over rows, steps and texts
 // it keeps itself. Made only by parseTable, and shared: the lines drawn from it hold it. It

@@ -10,6 +10,12 @@
 #include <cstdint>
 #include <memory>
 
+namespace pickpocket {
+// A pocket item table read from a file. The core only keeps hold of it, for the items drawn
+// from it; what it holds is the pickpocket library's business.
+class LoadedItemTable;
+} // namespace pickpocket
+
 namespace core {
 
 enum class RunKind : std::uint8_t { PickingPockets, StreetScene };
@@ -28,6 +34,10 @@ struct Origin {
     // the built-in tables' lines hold none. The core sees only its name and text; the library
     // that made it (streetscene::tableOf) sees the rest.
     std::shared_ptr<const TableSource> table{};
+    // The item tables a pickpocket run drew from where they were not the built-in ones: an item
+    // rolls again from both, as the run chose between them.
+    std::shared_ptr<const pickpocket::LoadedItemTable> commonTable{};
+    std::shared_ptr<const pickpocket::LoadedItemTable> valuablesTable{};
 
     bool operator==(const Origin&) const = default;
 };

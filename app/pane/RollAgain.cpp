@@ -5,6 +5,7 @@
 #include "app/pane/PaneReader.h"
 #include "app/pane/PaneSecrets.h"
 #include "app/core/MemoryDocument.h"
+#include "pickpocket/ItemTables.h"
 #include "pickpocket/PickpocketRun.h"
 #include "streetscene/StreetSceneRun.h"
 #include "streetscene/StreetTables.h"
@@ -187,7 +188,8 @@ bool rollLine(QTextDocument& document, const QTextBlock& block, core::Dice& dice
     drawn.setColour(colourBefore(block));
     std::string text;
     if (choices.item) {
-        pickpocket::item(drawn, dice, text);
+        // From the tables the run drew from, built-in or read from files.
+        pickpocket::item(drawn, dice, text, pickpocket::commonOf(origin), pickpocket::valuablesOf(origin));
     } else {
         streetscene::Element element;
         // From the table that made the line, the built-in one or one read from a file.

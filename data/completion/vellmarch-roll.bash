@@ -70,7 +70,7 @@ _vellmarch_roll()
     fi
     case $command in
         pockets)
-            COMPREPLY=($(compgen -W "--ward --count --seed --format --players --output -h --help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "--ward --count --seed --format --players --output --table -h --help --version" -- "$cur"))
             ;;
         scenes)
             COMPREPLY=($(compgen -W "--ward --time --season --add-one --count --seed --format --players --output --table -h --help --version" -- "$cur"))

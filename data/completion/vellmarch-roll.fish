@@ -6,7 +6,7 @@ set -l lists pockets scenes
 complete -c vellmarch-roll -f
 complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a pockets -d 'pickpocket lists'
 complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a scenes -d 'street scenes'
-complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a tables -d 'street tables as files'
+complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a tables -d 'the tables as files'
 complete -c vellmarch-roll -s h -l help -d 'print the usage'
 complete -c vellmarch-roll -l version -d 'print the version'
 
@@ -20,6 +20,7 @@ complete -c vellmarch-roll -n "__fish_seen_subcommand_from $lists" -l format -x 
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from $lists" -l players -d "the players' copy, without the secrets"
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from $lists" -l output -r -F -d 'write the list to this file'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from scenes" -l table -r -F -d 'a street table of your own'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from pockets" -l table -r -F -d 'an item table of your own'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from tables" -l export -r -a '(__fish_complete_directories)' -d 'write the built-in tables into this folder'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from tables" -l force -d 'with --export: replace the table files there'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from tables" -l check -r -F -d 'check these table files'

@@ -1,6 +1,7 @@
-// Street tables of the game master's own in the window: loaded from the pane's menu for the
-// session, all or nothing, back to the built-in ones on request; a line rolled again comes
-// from the table that made it; the players' copy leaves the table's secrets out.
+// Tables of the game master's own in the window, street tables and pocket item tables: loaded
+// from the pane's menu for the session, all or nothing, back to the built-in ones on request; a
+// line rolled again comes from the table that made it; the players' copy leaves the table's
+// secrets out.
 
 #include "app/Application.h"
 #include "app/pane/LineOrigin.h"
@@ -10,6 +11,7 @@
 #include "app/Unit1.h"
 #include "app/Unit4.h"
 #include "app/core/Dice.h"
+#include "pickpocket/ItemTables.h"
 #include "streetscene/StreetTables.h"
 #include "streetscene/WardTable.h"
 
@@ -123,10 +125,27 @@ protected:
         QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
     }
 
+    void pickPockets()
+    {
+        QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    }
+
+    // The texts of the pocket items in the pane.
+    std::set<std::string> items()
+    {
+        std::set<std::string> texts;
+        for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
+            const auto origin = originOf(block);
+            if (origin && origin->role == core::LineRole::PocketItem)
+                texts.insert(block.text().toStdString());
+        }
+        return texts;
+    }
+
     QTemporaryDir folder;
 };
 
-TEST_F(StreetTablesInTheWindow, TheStreetTablesSubmenuComesAfterThePlayersCopyWithItsTwoEntries)
+TEST_F(StreetTablesInTheWindow, TheTablesSubmenuComesAfterThePlayersCopyWithItsTwoEntries)
 {
     const std::unique_ptr<QMenu> menu(pane->createMenu(pane->textCursor()));
     QStringList submenus;
@@ -134,15 +153,15 @@ TEST_F(StreetTablesInTheWindow, TheStreetTablesSubmenuComesAfterThePlayersCopyWi
     for (QAction* action : menu->actions()) {
         if (action->menu()) {
             submenus << action->text();
-            if (action->text() == u"Street Tables")
+            if (action->text() == u"Tables")
                 tables = action->menu();
         }
     }
-    EXPECT_EQ(submenus, (QStringList{"Lists", "Players' Copy", "Street Tables"}));
+    EXPECT_EQ(submenus, (QStringList{"Lists", "Players' Copy", "Tables"}));
     ASSERT_NE(tables, nullptr);
     ASSERT_EQ(tables->actions().size(), 2);
     EXPECT_EQ(tables->actions()[0], form->loadTablesAction());
-    EXPECT_EQ(tables->actions()[0]->text(), "Load Street Tables...");
+    EXPECT_EQ(tables->actions()[0]->text(), "Load Tables...");
     EXPECT_EQ(tables->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     EXPECT_EQ(tables->actions()[1]->text(), "Use Built-in Tables");
     EXPECT_FALSE(tables->actions()[1]->isEnabled()) << "offered while the built-in tables are in use";
@@ -282,7 +301,90 @@ TEST_F(StreetTablesInTheWindow, TheStatusBarSaysWhichFileStandsForWhichWardAndWh
     EXPECT_EQ(status->currentMessage().toStdString(), "");
 
     form->builtInTablesAction()->trigger();
-    EXPECT_EQ(status->currentMessage().toStdString(), "Street scenes use the built-in tables again.");
+    EXPECT_EQ(status->currentMessage().toStdString(),
+              "Street scenes and pockets use the built-in tables again.");
+}
+
+TEST_F(StreetTablesInTheWindow, TheStatusBarNamesItemTablesByWhatTheyStandFor)
+{
+    auto* status = form->findChild<QStatusBar*>(QStringLiteral("StatusBar1"));
+    ASSERT_NE(status, nullptr);
+    file(QStringLiteral("dock.txt"), "ward: dock\n[any]\nMy sailor\n");
+    file(QStringLiteral("sea.txt"), "ward: sea\n[any]\nMy gull\n");
+    file(QStringLiteral("mine.txt"), "table: common\n01-100 Lint\n");
+    file(QStringLiteral("gold.txt"), "table: valuables\n1-100 {purse 1}\n");
+    const struct {
+        QStringList names;
+        const char* said;
+    } loads[] = {
+        {{"mine.txt"}, "Loaded mine.txt: the pockets' table of common items for this session."},
+        {{"gold.txt", "dock.txt"},
+         "Loaded dock.txt for the Dock Ward and gold.txt for the valuables. Own tables this session: Dock "
+         "Ward, common items, valuables."},
+    };
+    for (const auto& load : loads) {
+        SCOPED_TRACE(load.names.join(u' ').toStdString());
+        ASSERT_EQ(loadByKeys(load.names).toStdString(), "");
+        EXPECT_EQ(status->currentMessage().toStdString(), load.said);
+    }
+    form->builtInTablesAction()->trigger();
+    EXPECT_EQ(status->currentMessage().toStdString(),
+              "Street scenes and pockets use the built-in tables again.");
+    EXPECT_EQ(loadByKeys({QStringLiteral("sea.txt"), QStringLiteral("mine.txt")}).toStdString(), "");
+    EXPECT_EQ(
+        status->currentMessage().toStdString(),
+        "Loaded 2 tables for this session: sea.txt for the Sea Ward and mine.txt for the common items.");
+}
+
+TEST_F(StreetTablesInTheWindow, ItemTablesComeInWithStreetTablesAllOrNothingAndRollAgainFromTheirOwn)
+{
+    file(QStringLiteral("dock.txt"), "ward: dock\n[any]\nMy sailor\n");
+    file(QStringLiteral("common.txt"), "table: common\n# all lint\n01-100 Lint\n");
+    file(QStringLiteral("valuables.txt"),
+         "table: valuables\n01-50 A {amount 2-3} gp ring\n51-100 {purse 2} in a sock\n");
+    const QString bad = file(QStringLiteral("bad.txt"), "table: valuables\n01-50 Ring\n52-100 Coin\n");
+    // A gap in one file refuses the whole choice.
+    EXPECT_EQ(
+        loadByKeys({QStringLiteral("dock.txt"), QStringLiteral("common.txt"), QStringLiteral("bad.txt")})
+            .toStdString(),
+        bad.toStdString() + ":3:1: no row for 51: the bands leave a gap before this one.");
+    EXPECT_FALSE(form->streetTables().anyLoaded());
+    EXPECT_FALSE(form->itemTables().anyLoaded());
+
+    ASSERT_EQ(loadByKeys(
+                  {QStringLiteral("dock.txt"), QStringLiteral("common.txt"), QStringLiteral("valuables.txt")})
+                  .toStdString(),
+              "");
+    EXPECT_TRUE(form->itemTables().loaded(pickpocket::ItemTableKind::Common));
+    EXPECT_TRUE(form->itemTables().loaded(pickpocket::ItemTableKind::Valuables));
+    app.frmConfig()->findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QStringLiteral("40"));
+    pickPockets();
+    // Every item is lint, a ring, a purse or the special item: nothing of the built-in tables.
+    const std::set<std::string> rolled = items();
+    ASSERT_GT(rolled.size(), 3u);
+    const auto ours = [](const std::string& item) {
+        return item == "Lint" || item == "Special Item*" || item == "A 2 gp ring" || item == "A 3 gp ring" ||
+               item.ends_with("sp. in a sock");
+    };
+    for (const std::string& item : rolled)
+        EXPECT_TRUE(ours(item)) << item;
+
+    // Back to the built-in ones, the list rolls its items again from its own tables.
+    form->builtInTablesAction()->trigger();
+    EXPECT_FALSE(form->itemTables().anyLoaded());
+    QTextBlock first;
+    for (QTextBlock block = pane->document()->begin(); block.isValid() && !first.isValid();
+         block = block.next())
+        if (const auto origin = originOf(block); origin && origin->role == core::LineRole::PocketItem)
+            first = block;
+    ASSERT_TRUE(first.isValid());
+    core::SeededDice dice(8);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(rollLineAgain(*pane, first, dice));
+        EXPECT_TRUE(ours(first.text().toStdString())) << first.text().toStdString();
+    }
+    pickPockets();
+    EXPECT_FALSE(items().contains("Lint"));
 }
 
 } // namespace

@@ -45,7 +45,9 @@ Rolled roll(const Options& options, const streetscene::StreetTables& tables, std
 {
     Rolled rolled;
     StringSink sink;
-    writeList(options, tables, seed, sink);
+    LoadedTables loaded;
+    loaded.streets = tables;
+    writeList(options, loaded, seed, sink);
     rolled.bytes = sink.text();
     core::SeededDice dice(seed);
     if (options.list == List::Pockets)

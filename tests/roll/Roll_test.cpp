@@ -163,7 +163,7 @@ TEST(Roll, BadWordsAndRefusedCountsSayWhatIsWrong)
         {{"pockets", "--time", "night"},
          2,
          "vellmarch-roll: option '--time' is not for pockets (accepted: --ward, --count, --seed, --format, "
-         "--players, --output, --help, --version)\n"},
+         "--players, --output, --table, --help, --version)\n"},
         {{"scenes", "--loud"},
          2,
          "vellmarch-roll: unknown option '--loud' (accepted: --ward, --time, --season, --add-one, --count, "
@@ -210,7 +210,7 @@ TEST(Roll, TheHelpWrapsTheSynopsisAndSetsEveryOptionsTextInOneColumn)
     EXPECT_EQ(help.substr(0, help.find("\n\n") + 1),
               "Usage:\n"
               "  vellmarch-roll pockets [--ward W] [--count TEXT] [--seed N] [--format F] [--players]\n"
-              "                         [--output FILE]\n"
+              "                         [--output FILE] [--table FILE]...\n"
               "  vellmarch-roll scenes  [--ward W] [--time T] [--season S] [--add-one] [--count TEXT]\n"
               "                         [--seed N] [--format F] [--players] [--output FILE]\n"
               "                         [--table FILE]...\n"
@@ -221,8 +221,9 @@ TEST(Roll, TheHelpWrapsTheSynopsisAndSetsEveryOptionsTextInOneColumn)
              "                 the kind, the settings, the seed and every line with its text, size,\n",
              "\n  --seed N       roll exactly this list again (0 to 18446744073709551615); without it the\n"
              "                 seed comes from the clock and is printed to standard error\n",
-             "\n  --check FILE...  read each street table file and report its first fault as\n"
-             "                 FILE:LINE:COLUMN: message; put -- before names that begin with -\n",
+             "\n  --check FILE...  read each table file, street table or item table, and report its\n"
+             "                 first fault as FILE:LINE:COLUMN: message; put -- before names that\n"
+             "                 begin with -\n",
              "\n  --help         this text\n  --version      the version\n",
          })
         EXPECT_NE(help.find(lines), std::string::npos) << lines;
@@ -238,13 +239,13 @@ TEST(Roll, AnOptionWrittenWithAValueItDoesNotTakeIsRefused)
         // --help and --version are answered only as they are; with a value they are no options.
         {{"pockets", "--help=me"},
          "vellmarch-roll: unknown option '--help' (accepted: --ward, --count, --seed, --format, --players, "
-         "--output, --help, --version)\n"},
+         "--output, --table, --help, --version)\n"},
         {{"scenes", "--version=2"},
          "vellmarch-roll: unknown option '--version' (accepted: --ward, --time, --season, --add-one, "
          "--count, --seed, --format, --players, --output, --table, --help, --version)\n"},
         {{"pockets", "--export", "dir"},
          "vellmarch-roll: unknown option '--export' (accepted: --ward, --count, --seed, --format, --players, "
-         "--output, --help, --version)\n"},
+         "--output, --table, --help, --version)\n"},
         // The tables command takes '=' only after --export, and quotes the whole word.
         {{"tables", "--force=yes"},
          "vellmarch-roll: unknown option '--force=yes' for tables (accepted: --export DIR, --force, --check "

@@ -71,7 +71,7 @@ TEST_F(Tables, ExportedTablesGivenBackRollTheBuiltInListsByteForByte)
     std::string listed;
     for (const char* ward : wards)
         listed += exported + "/" + ward + ".txt\n";
-    EXPECT_EQ(made.out, listed);
+    EXPECT_EQ(made.out, listed + exported + "/common-items.txt\n" + exported + "/valuables.txt\n");
 
     int compared = 0;
     for (const char* ward : wards) {
@@ -107,12 +107,90 @@ TEST_F(Tables, ExportedTablesGivenBackRollTheBuiltInListsByteForByte)
         std::string::npos);
 }
 
+TEST_F(Tables, ExportedItemTablesGivenBackRollTheBuiltInPocketListsByteForByte)
+{
+    const std::string exported = (folder / "tables").string();
+    ASSERT_EQ(rollWith({"tables", "--export", exported}).status, 0);
+    const std::string common = exported + "/common-items.txt", valuables = exported + "/valuables.txt";
+    const std::vector<std::vector<std::string>> given = {
+        {"--table", common}, {"--table=" + valuables}, {"--table", valuables, "--table", common}};
+    int compared = 0;
+    for (const char* ward : {"north", "sea", "dock", "trades", "southern", "castle", "dead"}) {
+        for (std::uint64_t seed = 0; seed < 12; ++seed) {
+            const std::string seedText = seed == 11 ? "18446744073709551615" : std::to_string(seed * 7919);
+            for (const char* format : {"text", "json"}) {
+                std::vector<std::string> arguments = {"pockets",  "--ward", ward,      "--seed", seedText,
+                                                      "--format", format,   "--count", "12"};
+                const Result builtIn = rollWith(arguments);
+                for (const auto& tables : given) {
+                    std::vector<std::string> withTables = arguments;
+                    withTables.insert(withTables.end(), tables.begin(), tables.end());
+                    const Result loaded = rollWith(withTables);
+                    ASSERT_EQ(loaded.status, 0) << loaded.err;
+                    ASSERT_EQ(loaded.out, builtIn.out) << ward << " seed " << seedText << " " << format;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 7 * 12 * 2 * 3);
+    // The compositions are written as steps a game master can read.
+    const std::string written = read("tables/valuables.txt");
+    for (const char* row : {"\n09-16 {purse 2}\n", "\n35-37 Gem worth {amount 100-600} gp.\n",
+                            "\n99-100 Small, non-magical book\n"})
+        EXPECT_NE(written.find(row), std::string::npos) << row;
+}
+
+TEST_F(Tables, EachCommandTakesItsOwnKindOfTableAndCheckTellsThemApart)
+{
+    const std::string common = file("common.txt", "# mine\ntable: common\n01-100 Lint\n");
+    const std::string valuables = file("valuables.txt", "table: valuables\n01-100 {purse 3}\n");
+    const std::string dock = file("dock.txt", "\n  ward: dock\n[any]\nMy own smuggler\n");
+
+    const Result pockets = rollWith({"pockets", "--seed", "9", "--count", "3", "--table", common});
+    ASSERT_EQ(pockets.status, 0) << pockets.err;
+    EXPECT_NE(pockets.out.find("\nLint\n"), std::string::npos) << pockets.out;
+    for (const char* line : {"\nDagger\n", "\nComb\n", "\nThimble\n"})
+        EXPECT_EQ(pockets.out.find(line), std::string::npos) << pockets.out;
+
+    const Result scenesWithItems = rollWith({"scenes", "--seed", "9", "--table", dock, "--table", common});
+    EXPECT_EQ(scenesWithItems.status, 1);
+    EXPECT_EQ(scenesWithItems.out, "");
+    EXPECT_EQ(scenesWithItems.err,
+              "vellmarch-roll: " + common +
+                  ":2:1: an item table ('table:'), not a street table: pockets --table takes it.\n");
+    const Result pocketsWithStreets = rollWith({"pockets", "--seed", "9", "--table", dock});
+    EXPECT_EQ(pocketsWithStreets.status, 1);
+    EXPECT_EQ(pocketsWithStreets.err,
+              "vellmarch-roll: " + dock +
+                  ":2:1: a street table, not an item table ('table: common' or 'table: valuables'): scenes "
+                  "--table takes it.\n");
+    const Result twice = rollWith({"pockets", "--seed", "9", "--table", common, "--table", common});
+    EXPECT_EQ(twice.status, 1);
+    EXPECT_EQ(twice.err, "vellmarch-roll: " + common +
+                             ":2:1: a second table for 'table: common' (the first is " + common + ")\n");
+
+    const std::string gap = file("gap.txt", "table: valuables\n01-40 Ring\n51-100 Coin\n");
+    const Result checked = rollWith({"tables", "--check", common, dock, valuables, gap});
+    EXPECT_EQ(checked.status, 1);
+    EXPECT_EQ(checked.out, common + ": table common, 1 rows of common items over the d100\n" + dock +
+                               ": ward dock, 0 rows by day only, 1 at any hour, 0 by night only\n" +
+                               valuables + ": table valuables, 1 rows of valuables over the d100\n");
+    EXPECT_EQ(checked.err, gap + ":3:1: no row for 41-50: the bands leave a gap before this one\n");
+
+    // Through a FIFO, as the street tables are.
+    const Fifo pipe((folder / "pipe").string(), "table: common\n01-100 Lint\n");
+    ASSERT_TRUE(pipe.made());
+    const Result piped = rollWith({"pockets", "--seed", "9", "--count", "3", "--table", pipe.path()});
+    EXPECT_EQ(piped.out, pockets.out);
+}
+
 TEST_F(Tables, AnExportReplacesNothingUnaskedAndComesInWholeOrNotAtAll)
 {
     const std::string exported = (folder / "tables").string();
     ASSERT_EQ(rollWith({"tables", "--export", exported}).status, 0);
     const auto builtIn = contents(exported);
-    ASSERT_EQ(builtIn.size(), 7u);
+    ASSERT_EQ(builtIn.size(), 9u);
 
     // The game master's edited North Ward, and a folder where the Dock Ward's file would go.
     const std::string north = exported + "/north.txt", dock = exported + "/dock.txt";
@@ -126,8 +204,9 @@ TEST_F(Tables, AnExportReplacesNothingUnaskedAndComesInWholeOrNotAtAll)
     EXPECT_EQ(refused.out, "");
     EXPECT_EQ(refused.err, "vellmarch-roll: " + north + ", " + exported + "/sea.txt, " + dock + ", " +
                                exported + "/trades.txt, " + exported + "/southern.txt, " + exported +
-                               "/castle.txt and " + exported +
-                               "/dead.txt are there already: nothing was written (--force replaces "
+                               "/castle.txt, " + exported + "/dead.txt, " + exported +
+                               "/common-items.txt and " + exported +
+                               "/valuables.txt are there already: nothing was written (--force replaces "
                                "them)\n");
     EXPECT_EQ(contents(exported), before);
 
@@ -140,8 +219,8 @@ TEST_F(Tables, AnExportReplacesNothingUnaskedAndComesInWholeOrNotAtAll)
     // One file there is named alone; a FIFO is refused even with --force, as it cannot be put back.
     std::filesystem::remove(dock);
     std::filesystem::remove_all(exported + "/sea.txt");
-    for (const char* ward : {"trades", "southern", "castle", "dead"})
-        std::filesystem::remove(exported + "/" + ward + ".txt");
+    for (const char* name : {"trades", "southern", "castle", "dead", "common-items", "valuables"})
+        std::filesystem::remove(exported + "/" + name + ".txt");
     const Result one = rollWith({"tables", "--export", exported});
     EXPECT_EQ(one.err,
               "vellmarch-roll: " + north + " is there already: nothing was written (--force replaces it)\n");
@@ -296,10 +375,7 @@ TEST_F(Tables, CommandLinesTheTablesCommandCannotUnderstand)
          2,
          "vellmarch-roll: option '--force' is for --export only\n"},
         {{"tables", "--check", "--"}, 2, "vellmarch-roll: option '--check' needs at least one file\n"},
-        {{"pockets", "--table", "dock.txt"},
-         2,
-         "vellmarch-roll: option '--table' is not for pockets (accepted: --ward, --count, --seed, --format, "
-         "--players, --output, --help, --version)\n"},
+        {{"pockets", "--table="}, 2, "vellmarch-roll: option '--table' needs a file name\n"},
         {{"scenes", "--table="}, 2, "vellmarch-roll: option '--table' needs a file name\n"},
         {{"tables", "--export", notAFolder + "/inside"},
          1,

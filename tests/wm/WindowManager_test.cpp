@@ -613,7 +613,7 @@ TEST_F(UnderAWindowManager, ATableOfOnesOwnLoadedByCtrlShiftOAndTheBuiltInOnesCh
         << pane->toPlainText().toStdString();
 
     // Use Built-in Tables, from the pane's menu under the pointer.
-    const MenuClicks clicks({QStringLiteral("Street Tables"), QStringLiteral("Use Built-in Tables")});
+    const MenuClicks clicks({QStringLiteral("Tables"), QStringLiteral("Use Built-in Tables")});
     const QPoint middle = pane->viewport()->mapTo(form, pane->viewport()->rect().center());
     QProcess::execute(QStringLiteral("xdotool"),
                       {QStringLiteral("mousemove"), QStringLiteral("--window"),
@@ -679,7 +679,7 @@ TEST_F(UnderAWindowManager, TheSaveAndPrintDialogsOpenInTheSamePlaceEveryTime)
         {"Save Players' Copy", [&] { form->SavePlayersCopy(); }},
         {"Print Current List", [&] { form->Button4Click(); }},
         {"Print Players' Copy", [&] { form->PrintPlayersCopy(); }},
-        {"Load Street Tables", [&] { form->LoadStreetTables(); }},
+        {"Load Tables", [&] { form->LoadStreetTables(); }},
         {"Configure", [&] { form->Button10Click(); }},
         {"About", [&] { form->Button7Click(); }},
     };

@@ -1,0 +1,131 @@
+#include "app/core/TableText.h"
+
+#include "app/core/Utf.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace core {
+
+namespace {
+
+constexpr std::string_view kTooLarge = "larger than 1 MB (1048576 bytes): a table file may hold no more";
+
+std::string located(int line, int column, const std::string& file, std::string_view text)
+{
+    std::string out = file;
+    if (line > 0) {
+        out += ':';
+        out += std::to_string(line);
+        out += ':';
+        out += std::to_string(column);
+    }
+    out += ": ";
+    out += text;
+    return out;
+}
+
+// The first line that is neither blank nor a comment, without its blanks, and its number.
+std::pair<std::string_view, int> firstContent(std::string_view text)
+{
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
+    int number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        ++number;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\t' || line.back() == '\r'))
+            line.remove_suffix(1);
+        if (!line.empty() && line.front() != '#')
+            return {line, number};
+    }
+    return {{}, 1};
+}
+
+} // namespace
+
+TableError::TableError(std::string file, int line, int column, std::string text)
+    : Error(located(line, column, file, text)), m_file(std::move(file)), m_line(line), m_column(column),
+      m_message(printable(text))
+{
+}
+
+int columnAt(std::string_view line, std::size_t at)
+{
+    // The text has been checked to be UTF-8, so every character has one lead byte.
+    return 1 + static_cast<int>(codePoints(line.substr(0, std::min(at, line.size()))));
+}
+
+void checkTableText(std::string_view text, const std::string& file)
+{
+    if (text.size() > kMaxTableBytes)
+        throw TableError(file, 1, 1, std::string(kTooLarge));
+    int line = 1;
+    // The byte order mark is no character of the first line: columns count from after it.
+    std::size_t lineStart = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+    const auto failAt = [&](std::size_t i, const std::string& message) {
+        throw TableError(file, line, columnAt(text.substr(lineStart), i - lineStart), message);
+    };
+    for (std::size_t i = lineStart; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7F) { // most of any table: printable ASCII
+            ++i;
+            continue;
+        }
+        const std::size_t length = utf8Length(text.substr(i));
+        if (length == 0) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", byte);
+            failAt(i, "not UTF-8 text (byte " + std::string(hex) + "): save the file as UTF-8");
+        }
+        const bool lineEnd = byte == '\n' || (byte == '\r' && (i + 1 == text.size() || text[i + 1] == '\n'));
+        const bool c1 = length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (((byte < 0x20 || byte == 0x7F) && byte != '\t' && !lineEnd) || c1)
+            failAt(i, "control character " + printable(text.substr(i, length)) +
+                          ": a table file holds text and tabs only");
+        if (byte == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+        i += length;
+    }
+}
+
+std::string readTableText(const std::string& path, ReadRule rule)
+{
+    try {
+        return readInputFile(path, kMaxTableBytes, rule);
+    } catch (const InputError& error) {
+        if (error.reason() == InputError::Reason::TooLarge)
+            throw TableError(path, 1, 1, std::string(kTooLarge));
+        throw TableError(path, 0, 0, "cannot be read (" + error.reasonText() + ")");
+    }
+}
+
+TableFileKind tableFileKind(std::string_view text)
+{
+    std::string_view line = firstContent(text).first;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos)
+        return TableFileKind::Street;
+    std::string_view key = line.substr(0, colon);
+    while (!key.empty() && (key.back() == ' ' || key.back() == '\t'))
+        key.remove_suffix(1);
+    std::string lowered(key);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lowered == "table" ? TableFileKind::Item : TableFileKind::Street;
+}
+
+int firstContentLine(std::string_view text)
+{
+    return firstContent(text).second;
+}
+
+} // namespace core

@@ -1,0 +1,61 @@
+#pragma once
+
+// What every table file of the game master's own has in common, street table or item table:
+// the bound on its size, the rule on its characters, how it is read and how a fault in it is
+// reported. Kept in one place so that the two formats refuse a bad file alike.
+
+#include "app/core/Error.h"
+#include "app/core/InputFile.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+inline constexpr std::size_t kMaxTableBytes = 1024 * 1024;
+
+// What some editors begin a UTF-8 file with.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// What is wrong with a table file, and where. what() reads "FILE:LINE:COLUMN: message", the
+// column counted in characters from 1; a file that cannot be read at all has no line
+// (line() is 0) and reads "FILE: message". The file's name and text are quoted printable.
+class TableError : public Error {
+public:
+    TableError(std::string file, int line, int column, std::string message);
+
+    const std::string& file() const { return m_file; }
+    int line() const { return m_line; }
+    int column() const { return m_column; }
+    const std::string& message() const { return m_message; }
+
+private:
+    std::string m_file;
+    int m_line;
+    int m_column;
+    std::string m_message;
+};
+
+// The whole text, before a line is read: at most kMaxTableBytes, UTF-8, and no control
+// character but the tab and the line ends. A NUL or an escape in a row would go on into every
+// list rolled from it, differently in each format, and into the terminal of whoever reads a list.
+// Throws TableError at the first fault.
+void checkTableText(std::string_view text, const std::string& file);
+
+// Characters, not bytes, before a place in a checked line: the column an editor shows.
+int columnAt(std::string_view line, std::size_t at);
+
+// The file's text by the rule (the window reads regular files only, the command line FIFOs
+// too), refusing one over kMaxTableBytes before reading more; throws TableError.
+std::string readTableText(const std::string& path, ReadRule rule);
+
+// The kinds of table file, told apart by their first line that is no comment: an item table
+// begins with "table:", a street table with "ward:" (or anything else, which its parser refuses).
+enum class TableFileKind { Street, Item };
+TableFileKind tableFileKind(std::string_view text);
+
+// The number of that first line, for a message about the file as a whole; 1 where there is none.
+int firstContentLine(std::string_view text);
+
+} // namespace core

@@ -1,0 +1,508 @@
+#include "pickpocket/ItemTableFile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace pickpocket {
+
+namespace {
+
+constexpr std::string_view kAcceptedSteps = "{purse N}, {amount L-H}";
+constexpr std::string_view kRowExample = "'01-05 A silver thimble'";
+constexpr int kDie = 100;
+constexpr int kCoinKinds = 5; // cp, sp, gp, ep, pp
+// An amount is drawn by random_number(lowest, highest), whose count of outcomes is an int.
+constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string quoted(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    out += text;
+    out += '\'';
+    return out;
+}
+
+std::string lowered(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+void appendNumber(std::string& text, std::int64_t value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text.append(buffer, result.ptr);
+}
+
+// "05-10", "67": as the file writes bands, two digits at least.
+std::string bandText(int low, int high)
+{
+    const auto padded = [](std::string& out, int n) {
+        if (n < 10)
+            out += '0';
+        appendNumber(out, n);
+    };
+    std::string out;
+    padded(out, low);
+    if (high != low) {
+        out += '-';
+        padded(out, high);
+    }
+    return out;
+}
+
+// A text of the row, as the parse gathers it: where it lies in the table's texts.
+struct Piece {
+    std::size_t from = 0, size = 0;
+};
+
+struct ParsedRow {
+    int low = 0, high = 0;
+    int line = 0, column = 0; // of its band
+    Valuable kind = Valuable::Fixed;
+    int coinKinds = 0;
+    int lowest = 0, highest = 0;
+    Piece before, after;
+};
+
+} // namespace
+
+struct LoadedItemTable::Parsed {
+    ItemTableKind kind = ItemTableKind::Common;
+    int tableLine = 0;
+    std::string texts;
+    std::vector<ParsedRow> rows; // in the order of their bands
+};
+
+namespace {
+
+class Parser {
+public:
+    Parser(std::string_view text, const std::string& file) : m_text(text), m_file(file) {}
+
+    LoadedItemTable::Parsed parse();
+
+private:
+    [[noreturn]] void fail(std::size_t at, std::string text) const
+    {
+        throw core::TableError(m_file, m_lineNumber, core::columnAt(m_line, at), std::move(text));
+    }
+
+    std::size_t placeOf(std::string_view part) const
+    {
+        return static_cast<std::size_t>(part.data() - m_line.data());
+    }
+    void tableLine(std::string_view content);
+    void rowLine(std::string_view content);
+    std::size_t band(std::string_view content, ParsedRow& row);
+    void text(std::size_t from, ParsedRow& row);
+    void step(std::size_t open, std::size_t close, ParsedRow& row);
+    std::int64_t number(std::string_view digits, std::size_t at, std::string_view shown) const;
+    void checkCover() const;
+
+    std::string_view m_text;
+    const std::string& m_file;
+    std::string_view m_line; // the line being read, without its line break
+    int m_lineNumber = 0;
+    std::optional<int> m_tableLine;
+    // Which row has each number of the die, by its place in m_parsed.rows; -1 for none yet.
+    std::array<int, kDie + 1> m_owner{};
+    std::vector<ParsedRow> m_rows; // in file order
+    LoadedItemTable::Parsed m_parsed;
+};
+
+LoadedItemTable::Parsed Parser::parse()
+{
+    core::checkTableText(m_text, m_file);
+    m_owner.fill(-1);
+    std::string_view rest = m_text;
+    if (rest.starts_with(core::kByteOrderMark))
+        rest.remove_prefix(core::kByteOrderMark.size());
+    do {
+        const std::size_t end = rest.find('\n');
+        m_line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (m_line.ends_with('\r'))
+            m_line.remove_suffix(1);
+        ++m_lineNumber;
+        const std::string_view content = trimmed(m_line);
+        if (content.empty() || content.front() == '#')
+            continue;
+        if (isDigit(content.front()))
+            rowLine(content);
+        else
+            tableLine(content);
+    } while (!rest.empty());
+    if (!m_tableLine)
+        throw core::TableError(m_file, m_lineNumber, 1,
+                               "no 'table:' line: name the table, 'table: common' or 'table: valuables'");
+    if (m_rows.empty())
+        throw core::TableError(m_file, m_lineNumber, 1,
+                               "no rows: give d100 bands from 01 to 100, such as " +
+                                   std::string(kRowExample));
+    checkCover();
+    m_parsed.rows = std::move(m_rows);
+    std::sort(m_parsed.rows.begin(), m_parsed.rows.end(),
+              [](const ParsedRow& a, const ParsedRow& b) { return a.low < b.low; });
+    return std::move(m_parsed);
+}
+
+void Parser::tableLine(std::string_view content)
+{
+    const std::size_t at = placeOf(content);
+    const std::size_t colon = content.find(':');
+    if (colon == std::string_view::npos || lowered(trimmed(content.substr(0, colon))) != "table")
+        fail(at, m_tableLine ? "expected a row: a d100 band and its text, such as " + std::string(kRowExample)
+                             : std::string("expected 'table: common' or 'table: valuables' before the rows"));
+    if (m_tableLine)
+        fail(at, "a second 'table:' line (the first is on line " + std::to_string(*m_tableLine) + ")");
+    const std::string_view value = trimmed(content.substr(colon + 1));
+    const std::size_t valueAt = value.empty() ? at + colon + 1 : placeOf(value);
+    const std::string accepted = " (accepted: " + core::listedKeys(kItemTableNames) + ")";
+    if (value.empty())
+        fail(valueAt, "no table after 'table:'" + accepted);
+    const auto kind = core::valueOfKey(kItemTableNames, value);
+    if (!kind)
+        fail(valueAt, "unknown table '" + std::string(value) + "'" + accepted);
+    m_parsed.kind = *kind;
+    m_parsed.tableLine = m_lineNumber;
+    m_tableLine = m_lineNumber;
+}
+
+std::int64_t Parser::number(std::string_view digits, std::size_t at, std::string_view shown) const
+{
+    std::int64_t value = 0;
+    for (char c : digits) {
+        value = value * 10 + (c - '0');
+        if (value > kMaxAmount)
+            fail(at,
+                 "bad amount '" + std::string(shown) + "': a count goes up to " + std::to_string(kMaxAmount));
+    }
+    return value;
+}
+
+// The band at the start of a row; returns where what follows it begins.
+std::size_t Parser::band(std::string_view content, ParsedRow& row)
+{
+    const std::size_t at = placeOf(content);
+    std::size_t end = 0;
+    while (end < content.size() && !isBlank(content[end]))
+        ++end;
+    const std::string_view word = content.substr(0, end);
+    const std::string shown = quoted(word);
+    const std::string advice = ": write a band of the d100 such as 01-05, or 67 for one number";
+    const std::size_t dash = word.find('-');
+    const auto side = [&](std::string_view digits) {
+        if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit))
+            fail(at, "bad band " + shown + advice);
+        int value = 0;
+        for (char c : digits) {
+            value = value * 10 + (c - '0');
+            if (value > kDie)
+                fail(at, "bad band " + shown + ": a d100 roll is 1 to 100");
+        }
+        if (value < 1)
+            fail(at, "bad band " + shown + ": a d100 roll is 1 to 100");
+        return value;
+    };
+    row.low = side(word.substr(0, dash));
+    row.high = dash == std::string_view::npos ? row.low : side(word.substr(dash + 1));
+    if (row.low > row.high)
+        fail(at, "bad band " + shown + ": its first number is above its last");
+    row.line = m_lineNumber;
+    row.column = core::columnAt(m_line, at);
+
+    // A number of the die has one row: the first row that has it is named.
+    for (int n = row.low; n <= row.high; ++n) {
+        const int owner = m_owner[static_cast<std::size_t>(n)];
+        if (owner < 0)
+            continue;
+        const ParsedRow& other = m_rows[static_cast<std::size_t>(owner)];
+        int last = n;
+        while (last < row.high && m_owner[static_cast<std::size_t>(last + 1)] == owner)
+            ++last;
+        fail(at, "band " + shown + " overlaps '" + bandText(other.low, other.high) + "' on line " +
+                     std::to_string(other.line) + " (both have " + bandText(n, last) + ")");
+    }
+    for (int n = row.low; n <= row.high; ++n)
+        m_owner[static_cast<std::size_t>(n)] = static_cast<int>(m_rows.size());
+
+    std::size_t next = at + end;
+    while (next < m_line.size() && isBlank(m_line[next]))
+        ++next;
+    if (next == m_line.size())
+        fail(at + end,
+             "no item after the band " + shown + ": write its text, as in " + std::string(kRowExample));
+    return next;
+}
+
+void Parser::rowLine(std::string_view content)
+{
+    if (!m_tableLine)
+        fail(placeOf(content), "expected 'table: common' or 'table: valuables' before the rows");
+    ParsedRow row;
+    text(band(content, row), row);
+    m_rows.push_back(row);
+}
+
+// The row's text from where it begins to the end of the line: literal text, braces doubled,
+// and in a valuable one step.
+void Parser::text(std::size_t from, ParsedRow& row)
+{
+    std::string& texts = m_parsed.texts;
+    row.before.from = texts.size();
+    Piece* piece = &row.before;
+    bool stepped = false;
+    const std::string_view line = m_line;
+    for (std::size_t i = from; i < line.size();) {
+        const char c = line[i];
+        const bool doubled = i + 1 < line.size() && line[i + 1] == c;
+        if ((c == '{' || c == '}') && doubled) {
+            texts += c;
+            i += 2;
+        } else if (c == '}') {
+            fail(i, "unbalanced '}': no '{' opens it (write }} for a brace)");
+        } else if (c == '{') {
+            if (m_parsed.kind == ItemTableKind::Common)
+                fail(i, "a common item is text only (write {{ for a brace; " + std::string(kAcceptedSteps) +
+                            " are for the valuables table)");
+            const std::size_t close = line.find('}', i + 1);
+            if (close == std::string_view::npos)
+                fail(i, "unbalanced '{': no '}' closes it on this line (write {{ for a brace)");
+            if (stepped)
+                fail(i, "a second step: a valuable holds one of " + std::string(kAcceptedSteps) + " at most");
+            piece->size = texts.size() - piece->from;
+            step(i, close, row);
+            stepped = true;
+            row.after.from = texts.size();
+            piece = &row.after;
+            i = close + 1;
+        } else {
+            texts += c;
+            ++i;
+        }
+    }
+    piece->size = texts.size() - piece->from;
+}
+
+void Parser::step(std::size_t open, std::size_t close, ParsedRow& row)
+{
+    std::vector<std::pair<std::string_view, std::size_t>> words; // and where each begins
+    for (std::size_t i = open + 1; i < close;) {
+        if (isBlank(m_line[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t from = i;
+        while (i < close && !isBlank(m_line[i]))
+            ++i;
+        words.emplace_back(m_line.substr(from, i - from), from);
+    }
+    const std::string whole(m_line.substr(open, close - open + 1));
+    const std::string keyword = words.empty() ? std::string() : lowered(words.front().first);
+    const auto oneArgument = [&](std::string_view needs, std::string_view example) {
+        if (words.size() == 2)
+            return;
+        fail(words.size() > 2 ? words[2].second : close,
+             "'" + keyword + "' needs " + std::string(needs) + ", as in " + std::string(example));
+    };
+    if (keyword == "purse") {
+        oneArgument("the number of coin kinds", "{purse 3}");
+        const auto [word, at] = words[1];
+        const std::string shown = quoted(word);
+        if (!std::all_of(word.begin(), word.end(), isDigit))
+            fail(at, "bad purse " + shown + ": write the number of coin kinds, such as {purse 3}");
+        const std::int64_t kinds = word.size() > 2 ? kCoinKinds + 1 : number(word, at, word);
+        if (kinds < 1 || kinds > kCoinKinds)
+            fail(at, "bad purse " + shown + ": a purse holds the first 1 to 5 of cp, sp, gp, ep and pp");
+        row.kind = Valuable::Coins;
+        row.coinKinds = static_cast<int>(kinds);
+    } else if (keyword == "amount") {
+        oneArgument("the lowest and the highest number", "{amount 1-6}");
+        const auto [word, at] = words[1];
+        const std::string shown = quoted(word);
+        const std::size_t dash = word.find('-');
+        const auto side = [&](std::string_view digits) {
+            if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit))
+                fail(at, "bad amount " + shown + ": write the lowest and the highest number, such as 1-6");
+            return number(digits, at, word);
+        };
+        if (dash == std::string_view::npos)
+            fail(at, "bad amount " + shown + ": write the lowest and the highest number, such as 1-6");
+        const std::int64_t lowest = side(word.substr(0, dash));
+        const std::int64_t highest = side(word.substr(dash + 1));
+        if (lowest > highest)
+            fail(at, "bad amount " + shown + ": the lowest number is above the highest");
+        if (lowest == highest)
+            fail(at, "bad amount " + shown + ": it is always " + std::to_string(lowest) +
+                         ", so write the number in the text");
+        if (highest - lowest + 1 > kMaxAmount)
+            fail(at, "bad amount " + shown + ": more than " + std::to_string(kMaxAmount) +
+                         " numbers to draw from");
+        row.kind = Valuable::Amount;
+        row.lowest = static_cast<int>(lowest);
+        row.highest = static_cast<int>(highest);
+    } else {
+        fail(open, "unknown step '" + whole + "' (accepted: " + std::string(kAcceptedSteps) +
+                       "; write {{ for a brace)");
+    }
+}
+
+// The bands together cover the die: a gap is named at the row after it, or at the last row
+// when the bands stop short of 100.
+void Parser::checkCover() const
+{
+    for (int n = 1; n <= kDie; ++n) {
+        if (m_owner[static_cast<std::size_t>(n)] >= 0)
+            continue;
+        int last = n;
+        while (last < kDie && m_owner[static_cast<std::size_t>(last + 1)] < 0)
+            ++last;
+        const std::string missing = "no row for " + bandText(n, last);
+        if (last < kDie) {
+            const ParsedRow& next =
+                m_rows[static_cast<std::size_t>(m_owner[static_cast<std::size_t>(last + 1)])];
+            throw core::TableError(m_file, next.line, next.column,
+                                   missing + ": the bands leave a gap before this one");
+        }
+        const ParsedRow& before = m_rows[static_cast<std::size_t>(m_owner[static_cast<std::size_t>(n - 1)])];
+        throw core::TableError(m_file, before.line, before.column,
+                               missing + ": the bands end here, at " + bandText(n - 1, n - 1) +
+                                   ", short of 100");
+    }
+}
+
+} // namespace
+
+const ItemTableName& namesOf(ItemTableKind kind)
+{
+    return kItemTableNames[static_cast<std::size_t>(kind)];
+}
+
+LoadedItemTable::LoadedItemTable(Parsed&& parsed, std::string file, std::string text)
+    : m_kind(parsed.kind), m_tableLine(parsed.tableLine), m_file(std::move(file)), m_text(std::move(text)),
+      m_texts(std::move(parsed.texts))
+{
+    // The views into the texts are made once the texts have their place.
+    const std::string_view texts = m_texts;
+    const auto view = [&](const Piece& piece) { return texts.substr(piece.from, piece.size); };
+    for (const ParsedRow& row : parsed.rows) {
+        if (m_kind == ItemTableKind::Common)
+            m_common.push_back({row.low, row.high, view(row.before)});
+        else
+            m_valuables.push_back({row.low, row.high, row.kind, row.coinKinds, view(row.before), row.lowest,
+                                   row.highest, view(row.after)});
+    }
+}
+
+std::shared_ptr<const LoadedItemTable> parseItemTable(std::string_view text, const std::string& name)
+{
+    Parser parser(text, name);
+    return std::make_shared<const LoadedItemTable>(parser.parse(), name, std::string(text));
+}
+
+std::shared_ptr<const LoadedItemTable> readItemTable(const std::string& path, core::ReadRule rule)
+{
+    return parseItemTable(core::readTableText(path, rule), path);
+}
+
+std::string itemTableFileName(ItemTableKind kind)
+{
+    return kind == ItemTableKind::Common ? "common-items.txt" : "valuables.txt";
+}
+
+namespace {
+
+void appendEscaped(std::string& out, std::string_view text)
+{
+    for (char c : text) {
+        out += c;
+        if (c == '{' || c == '}')
+            out += c;
+    }
+}
+
+} // namespace
+
+std::string writeItemTable(std::span<const CommonItem> rows)
+{
+    std::string out =
+        "# Common items in picked pockets: the program's own table, rolled for 80 items in 100.\n"
+        "# A row is a band of the d100 and its item, \"01-05 Dagger\", or \"67 Thimble\" for one\n"
+        "# number; the bands cover 01 to 100 without gap or overlap. An item is text only;\n"
+        "# {{ and }} are braces.\n"
+        "table: common\n\n";
+    for (const CommonItem& row : rows) {
+        out += bandText(row.low, row.high);
+        out += ' ';
+        appendEscaped(out, row.text);
+        out += '\n';
+    }
+    return out;
+}
+
+std::string writeItemTable(std::span<const ValuableRow> rows)
+{
+    std::string out =
+        "# Valuables in picked pockets: the program's own table, rolled for 15 items in 100.\n"
+        "# A row is a band of the d100 and its valuable; the bands cover 01 to 100 without gap\n"
+        "# or overlap. A row may hold one step: {purse N} is a purse of the first N of cp, sp,\n"
+        "# gp, ep and pp, 1 to 6 of each (with a full stop after two or more); {amount L-H} is\n"
+        "# a number from L to H. {{ and }} are braces.\n"
+        "table: valuables\n\n";
+    for (const ValuableRow& row : rows) {
+        out += bandText(row.low, row.high);
+        out += ' ';
+        appendEscaped(out, row.before);
+        switch (row.kind) {
+        case Valuable::Fixed:
+            break;
+        case Valuable::Coins:
+            out += "{purse ";
+            appendNumber(out, row.coinKinds);
+            out += '}';
+            break;
+        case Valuable::Amount:
+            out += "{amount ";
+            appendNumber(out, row.lowest);
+            out += '-';
+            appendNumber(out, row.highest);
+            out += '}';
+            break;
+        }
+        appendEscaped(out, row.after);
+        out += '\n';
+    }
+    return out;
+}
+
+} // namespace pickpocket
