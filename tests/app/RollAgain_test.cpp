@@ -11,6 +11,7 @@
 #include "app/core/MemoryDocument.h"
 #include "pickpocket/PickpocketRun.h"
 #include "streetscene/StreetSceneRun.h"
+#include "ListSettings.h"
 #include "ScriptedDice.h"
 
 #include <QAction>
@@ -38,30 +39,7 @@ using core::Paragraph;
 
 core::Settings pockets()
 {
-    core::Settings settings;
-    settings.pickpocketWard = core::Ward::Dock;
-    settings.pocketListsText = std::string("6");
-    return settings;
-}
-
-// Never deserted: Dock Ward, summer, morning.
-core::Settings busyScenes()
-{
-    core::Settings settings;
-    settings.sceneWard = core::Ward::Dock;
-    settings.season = core::Season::Summer;
-    settings.streetScenesText = std::string("4");
-    return settings;
-}
-
-// Always deserted: the City of the Dead at the witching hour in winter.
-core::Settings desertedScenes()
-{
-    core::Settings settings;
-    settings.sceneWard = core::Ward::CityOfTheDead;
-    settings.timeOfDay = core::TimeOfDay::WitchingHour;
-    settings.streetScenesText = std::string("3");
-    return settings;
+    return dockPockets("6");
 }
 
 class RollAgain : public MainWindowTest {
