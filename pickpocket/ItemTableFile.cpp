@@ -11,6 +11,12 @@ namespace pickpocket {
 
 namespace {
 
+using core::tabletext::appendEscaped;
+using core::tabletext::isBlank;
+using core::tabletext::lowered;
+using core::tabletext::quoted;
+using core::tabletext::trimmed;
+
 constexpr std::string_view kAcceptedSteps = "{purse N}, {amount L-H}";
 constexpr std::string_view kRowExample = "'01-05 A silver thimble'";
 constexpr int kDie = 100;
@@ -18,42 +24,9 @@ constexpr int kCoinKinds = 5; // cp, sp, gp, ep, pp
 // An amount is drawn by random_number(lowest, highest), whose count of outcomes is an int.
 constexpr std::int64_t kMaxAmount = std::numeric_limits<std::int32_t>::max();
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string quoted(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '\'';
-    out += text;
-    out += '\'';
-    return out;
-}
-
-std::string lowered(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
 }
 
 void appendNumber(std::string& text, std::int64_t value)
@@ -316,17 +289,7 @@ void Parser::text(std::size_t from, ParsedRow& row)
 
 void Parser::step(std::size_t open, std::size_t close, ParsedRow& row)
 {
-    std::vector<std::pair<std::string_view, std::size_t>> words; // and where each begins
-    for (std::size_t i = open + 1; i < close;) {
-        if (isBlank(m_line[i])) {
-            ++i;
-            continue;
-        }
-        const std::size_t from = i;
-        while (i < close && !isBlank(m_line[i]))
-            ++i;
-        words.emplace_back(m_line.substr(from, i - from), from);
-    }
+    const auto words = core::tabletext::stepWords(m_line, open, close); // and where each begins
     const std::string whole(m_line.substr(open, close - open + 1));
     const std::string keyword = words.empty() ? std::string() : lowered(words.front().first);
     const auto oneArgument = [&](std::string_view needs, std::string_view example) {
@@ -439,19 +402,6 @@ std::string itemTableFileName(ItemTableKind kind)
 {
     return kind == ItemTableKind::Common ? "common-items.txt" : "valuables.txt";
 }
-
-namespace {
-
-void appendEscaped(std::string& out, std::string_view text)
-{
-    for (char c : text) {
-        out += c;
-        if (c == '{' || c == '}')
-            out += c;
-    }
-}
-
-} // namespace
 
 std::string writeItemTable(std::span<const CommonItem> rows)
 {

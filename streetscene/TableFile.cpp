@@ -15,43 +15,16 @@ namespace streetscene {
 
 namespace {
 
+using core::tabletext::appendEscaped;
+using core::tabletext::isBlank;
+using core::tabletext::lowered;
+using core::tabletext::quoted;
+using core::tabletext::trimmed;
+
 constexpr std::string_view kAcceptedSteps =
     "{guild}, {thief P% L-H}, {level L-H}, {good}, {dead P%}, {evil}, {secret TEXT}";
 // Levels stay well inside an int, so that a range's size never overflows.
 constexpr int kMaxLevel = 999999;
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string lowered(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-std::string quoted(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size() + 2);
-    out += '\'';
-    out += text;
-    out += '\'';
-    return out;
-}
 
 using core::columnAt;
 using core::kByteOrderMark;
@@ -228,17 +201,7 @@ std::pair<int, int> Parser::range(std::string_view word, std::size_t at) const
 // A step other than a secret, from its opening brace to its closing one.
 void Parser::step(std::size_t open, std::size_t close, ParsedRow& row)
 {
-    std::vector<std::pair<std::string_view, std::size_t>> words; // and where each begins
-    for (std::size_t i = open + 1; i < close;) {
-        if (isBlank(m_line[i])) {
-            ++i;
-            continue;
-        }
-        const std::size_t from = i;
-        while (i < close && !isBlank(m_line[i]))
-            ++i;
-        words.emplace_back(m_line.substr(from, i - from), from);
-    }
+    const auto words = core::tabletext::stepWords(m_line, open, close); // and where each begins
     const std::string_view whole = m_line.substr(open, close - open + 1);
     const std::string keyword = words.empty() ? std::string() : lowered(words.front().first);
     // The step's words after its name: exactly so many, or an error showing the step written well.
@@ -415,15 +378,6 @@ std::string tableFileName(core::Ward ward)
 }
 
 namespace {
-
-void appendEscaped(std::string& out, std::string_view text)
-{
-    for (char c : text) {
-        out += c;
-        if (c == '{' || c == '}')
-            out += c;
-    }
-}
 
 void appendChance(std::string& out, int percent)
 {

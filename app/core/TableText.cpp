@@ -128,4 +128,62 @@ int firstContentLine(std::string_view text)
     return firstContent(text).second;
 }
 
+namespace tabletext {
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string lowered(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string quoted(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '\'';
+    out += text;
+    out += '\'';
+    return out;
+}
+
+std::vector<std::pair<std::string_view, std::size_t>> stepWords(std::string_view line, std::size_t open,
+                                                                std::size_t close)
+{
+    std::vector<std::pair<std::string_view, std::size_t>> words;
+    for (std::size_t i = open + 1; i < close;) {
+        if (isBlank(line[i])) {
+            ++i;
+            continue;
+        }
+        const std::size_t from = i;
+        while (i < close && !isBlank(line[i]))
+            ++i;
+        words.emplace_back(line.substr(from, i - from), from);
+    }
+    return words;
+}
+
+void appendEscaped(std::string& out, std::string_view text)
+{
+    for (char c : text) {
+        out += c;
+        if (c == '{' || c == '}')
+            out += c;
+    }
+}
+
+} // namespace tabletext
+
 } // namespace core

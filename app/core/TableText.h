@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace core {
 
@@ -57,5 +59,31 @@ TableFileKind tableFileKind(std::string_view text);
 
 // The number of that first line, for a message about the file as a whole; 1 where there is none.
 int firstContentLine(std::string_view text);
+
+// The pieces both formats' parsers and writers are made of.
+namespace tabletext {
+
+inline bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Without the blanks at either end.
+std::string_view trimmed(std::string_view text);
+
+// ASCII letters in lower case, whatever the locale.
+std::string lowered(std::string_view text);
+
+// 'text', as messages quote a word of the file.
+std::string quoted(std::string_view text);
+
+// The words of a step between its braces, each with where it begins in the line.
+std::vector<std::pair<std::string_view, std::size_t>> stepWords(std::string_view line, std::size_t open,
+                                                                std::size_t close);
+
+// Text as a row writes it: a brace doubled.
+void appendEscaped(std::string& out, std::string_view text);
+
+} // namespace tabletext
 
 } // namespace core

@@ -100,7 +100,10 @@ std::string rtfOfRun(const Generator& run, std::uint64_t seed)
     for (std::size_t i = 0; i < memory.lines().size(); ++i) {
         const core::Line& line = memory.lines()[i];
         writer.text(line.text, line.size, line.colour);
-        writer.lineData({memory.origins()[i], line.secrets});
+        core::LineData data;
+        data.origin = memory.origins()[i];
+        data.secrets = line.secrets;
+        writer.lineData(data);
         writer.endParagraph(line.size, line.colour);
     }
     writer.finish();
