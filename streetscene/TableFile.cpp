@@ -29,15 +29,26 @@ constexpr int kMaxLevel = 999999;
 using core::columnAt;
 using core::kByteOrderMark;
 
+// A step as parsed: its text is a stretch of its section's texts.
 struct ParsedStep {
     StepKind kind = StepKind::Text;
-    std::string text;
+    std::size_t from = 0, size = 0; // Text only
     int a = 0, b = 0, c = 0;
 };
 
 struct ParsedRow {
-    std::string first;
+    std::size_t first = 0, firstSize = 0; // into the section's texts
+    std::size_t steps = 0;                // its first step in the section's steps
+};
+
+// The rows of one section as the table keeps them: every text in one string, every step in
+// one list, so that the table takes them over as they are, a string and a list a section.
+struct ParsedSection {
+    std::string texts;
     std::vector<ParsedStep> steps;
+    std::vector<ParsedRow> rows;
+
+    bool empty() const { return rows.empty(); }
 };
 
 } // namespace
@@ -45,7 +56,7 @@ struct ParsedRow {
 struct LoadedTable::Parsed {
     core::Ward ward = core::Ward::North;
     int wardLine = 0;
-    std::array<std::vector<ParsedRow>, 3> sections; // day, any, night
+    std::array<ParsedSection, 3> sections; // day, any, night
 };
 
 namespace {
@@ -67,7 +78,7 @@ private:
     void wardLine(std::string_view line);
     void sectionLine(std::string_view line);
     void rowLine();
-    void step(std::size_t open, std::size_t close, ParsedRow& row);
+    void step(std::size_t open, std::size_t close, ParsedSection& section);
     int chance(std::string_view word, std::size_t at) const;
     std::pair<int, int> range(std::string_view word, std::size_t at) const;
 
@@ -199,7 +210,7 @@ std::pair<int, int> Parser::range(std::string_view word, std::size_t at) const
 }
 
 // A step other than a secret, from its opening brace to its closing one.
-void Parser::step(std::size_t open, std::size_t close, ParsedRow& row)
+void Parser::step(std::size_t open, std::size_t close, ParsedSection& section)
 {
     const auto words = core::tabletext::stepWords(m_line, open, close); // and where each begins
     const std::string_view whole = m_line.substr(open, close - open + 1);
@@ -236,25 +247,29 @@ void Parser::step(std::size_t open, std::size_t close, ParsedRow& row)
         fail(open, "unknown step '" + std::string(whole) + "' (accepted: " + std::string(kAcceptedSteps) +
                        "; write {{ for a brace)");
     }
-    row.steps.push_back(std::move(made));
+    section.steps.push_back(made);
 }
 
 void Parser::rowLine()
 {
     if (++m_rows > kMaxTableRows)
         fail(0, "more than 10000 rows: a table file may hold no more");
-    ParsedRow row;
-    std::string text;                 // the literal being gathered
-    bool inFirst = true;              // still the row's first text
-    std::vector<std::size_t> secrets; // where each open secret began
+    // Written straight into the section: the row's texts onto the end of its texts, its steps
+    // onto the end of its steps.
+    ParsedSection& section = m_parsed.sections[*m_section];
+    std::string& text = section.texts;
+    ParsedRow row{text.size(), 0, section.steps.size()};
+    std::size_t literal = text.size(); // where the literal being gathered began
+    bool inFirst = true;               // still the row's first text
+    std::vector<std::size_t> secrets;  // where each open secret began
     const auto flush = [&] {
         if (inFirst) {
-            row.first = std::move(text);
+            row.firstSize = text.size() - literal;
             inFirst = false;
-        } else if (!text.empty()) {
-            row.steps.push_back({StepKind::Text, std::move(text)});
+        } else if (text.size() > literal) {
+            section.steps.push_back({StepKind::Text, literal, text.size() - literal});
         }
-        text.clear();
+        literal = text.size();
     };
     const std::string_view line = m_line;
     for (std::size_t i = 0; i < line.size();) {
@@ -273,7 +288,7 @@ void Parser::rowLine()
                 if (after.size() == 6 || after[6] == '}')
                     fail(i, "'secret' needs its text, as in {secret  (works for the Harbourmaster)}");
                 flush();
-                row.steps.push_back({StepKind::Secret, {}});
+                section.steps.push_back({StepKind::Secret});
                 secrets.push_back(i);
                 i = word + 7; // the one blank after the word belongs to the step
                 continue;
@@ -282,7 +297,7 @@ void Parser::rowLine()
             if (close == std::string_view::npos)
                 fail(i, "unbalanced '{': no '}' closes it on this line (write {{ for a brace)");
             flush();
-            step(i, close, row);
+            step(i, close, section);
             i = close + 1;
         } else if (c == '}' && doubled) {
             text += '}';
@@ -291,7 +306,7 @@ void Parser::rowLine()
             if (secrets.empty())
                 fail(i, "unbalanced '}': no '{' opens it (write }} for a brace)");
             flush();
-            row.steps.push_back({StepKind::EndSecret, {}});
+            section.steps.push_back({StepKind::EndSecret});
             secrets.pop_back();
             ++i;
         } else {
@@ -302,7 +317,7 @@ void Parser::rowLine()
     if (!secrets.empty())
         fail(secrets.back(), "unbalanced '{secret': no '}' closes it on this line");
     flush();
-    m_parsed.sections[*m_section].push_back(std::move(row));
+    section.rows.push_back(row);
 }
 
 } // namespace
@@ -311,52 +326,43 @@ LoadedTable::LoadedTable(Parsed&& parsed, std::string file, std::string text)
     : core::TableSource{core::TableKind::Street, std::move(file), std::move(text)}, m_ward(parsed.ward),
       m_wardLine(parsed.wardLine)
 {
-    // The views into the texts and the spans of steps are made once everything has its place.
+    // The sections' texts and steps one after the other, day, any, night; the views into them
+    // are made once everything has its place.
     std::size_t textBytes = 0, stepCount = 0, rowCount = 0;
-    for (const auto& section : parsed.sections) {
-        rowCount += section.size();
-        for (const ParsedRow& row : section) {
-            textBytes += row.first.size();
-            stepCount += row.steps.size();
-            for (const ParsedStep& step : row.steps)
-                textBytes += step.text.size();
-        }
+    for (const ParsedSection& section : parsed.sections) {
+        textBytes += section.texts.size();
+        stepCount += section.steps.size();
+        rowCount += section.rows.size();
     }
     m_texts.reserve(textBytes);
     m_steps.reserve(stepCount);
     m_rows.reserve(rowCount);
-    const auto keep = [&](const std::string& text) {
-        const std::size_t from = m_texts.size();
-        m_texts += text;
-        return from;
-    };
-    struct Place {
-        std::size_t first, firstSize, step;
-    };
-    std::vector<Place> places;
-    places.reserve(rowCount);
-    std::vector<std::pair<std::size_t, std::size_t>> stepTexts; // per step: offset, size
-    stepTexts.reserve(stepCount);
-    for (const auto& section : parsed.sections) {
-        for (const ParsedRow& row : section) {
-            places.push_back({keep(row.first), row.first.size(), m_steps.size()});
-            for (const ParsedStep& step : row.steps) {
-                stepTexts.emplace_back(keep(step.text), step.text.size());
-                m_steps.push_back({step.kind, {}, step.a, step.b, step.c});
-            }
-        }
+    std::vector<std::size_t> textBase, stepBase;
+    for (const ParsedSection& section : parsed.sections) {
+        textBase.push_back(m_texts.size());
+        stepBase.push_back(m_steps.size());
+        m_texts += section.texts;
+        for (const ParsedStep& step : section.steps)
+            m_steps.push_back({step.kind, {}, step.a, step.b, step.c});
     }
     const std::string_view texts = m_texts;
-    for (std::size_t i = 0; i < m_steps.size(); ++i)
-        m_steps[i].text = texts.substr(stepTexts[i].first, stepTexts[i].second);
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const std::size_t end = i + 1 < places.size() ? places[i + 1].step : m_steps.size();
-        Row row{texts.substr(places[i].first, places[i].firstSize)};
-        row.held = std::span<const Step>(m_steps).subspan(places[i].step, end - places[i].step);
-        m_rows.push_back(row);
+    for (std::size_t k = 0; k < parsed.sections.size(); ++k) {
+        const ParsedSection& section = parsed.sections[k];
+        for (std::size_t i = 0; i < section.steps.size(); ++i)
+            if (section.steps[i].kind == StepKind::Text)
+                m_steps[stepBase[k] + i].text =
+                    texts.substr(textBase[k] + section.steps[i].from, section.steps[i].size);
+        for (std::size_t r = 0; r < section.rows.size(); ++r) {
+            const ParsedRow& place = section.rows[r];
+            const std::size_t end =
+                r + 1 < section.rows.size() ? section.rows[r + 1].steps : section.steps.size();
+            Row row{texts.substr(textBase[k] + place.first, place.firstSize)};
+            row.held = std::span<const Step>(m_steps).subspan(stepBase[k] + place.steps, end - place.steps);
+            m_rows.push_back(row);
+        }
     }
-    const int day = static_cast<int>(parsed.sections[Day].size());
-    const int any = static_cast<int>(parsed.sections[Any].size());
+    const int day = static_cast<int>(parsed.sections[Day].rows.size());
+    const int any = static_cast<int>(parsed.sections[Any].rows.size());
     m_table = WardTable{"", day + any, m_rows, day};
 }
 
