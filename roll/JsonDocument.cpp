@@ -4,6 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <cstdint>
@@ -56,6 +60,20 @@ bool isPlainInJson(std::string_view text)
     const auto hasZero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
     const auto hasLess = [](std::uint64_t x, unsigned n) { return ((x - kOnes * n) & ~x & kHighs) != 0; };
     std::size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen at a time where the processor has it (every x86-64 does).
+    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+    const __m128i below = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7f);
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        // Signed compares: bytes from 0x80 up are negative, below 0x20 too.
+        const __m128i bad =
+            _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(x, below), _mm_cmpeq_epi8(x, del)),
+                         _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)));
+        if (_mm_movemask_epi8(bad) != 0)
+            return false;
+    }
+#endif
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t x;
         std::memcpy(&x, text.data() + i, 8);

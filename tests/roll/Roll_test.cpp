@@ -2,6 +2,7 @@
 
 #include "app/core/MemoryDocument.h"
 #include "pickpocket/PickpocketRun.h"
+#include "roll/JsonDocument.h"
 #include "roll/StreamDocuments.h"
 #include "streetscene/StreetSceneRun.h"
 
@@ -9,6 +10,7 @@
 #include "RollWith.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <csignal>
@@ -169,11 +171,15 @@ TEST(Roll, BadWordsAndRefusedCountsSayWhatIsWrong)
          "vellmarch-roll: unknown option '--loud' (accepted: --ward, --time, --season, --add-one, --count, "
          "--seed, --format, --players, --output, --table, --help, --version)\n"},
         {{"scenes", "--ward"}, 2, "vellmarch-roll: option '--ward' needs a value\n"},
-        {{"scenes", "--count", "5 "}, 2, "vellmarch-roll: option '--count': '5 ' is not a valid integer value\n"},
+        {{"scenes", "--count", "5 "},
+         2,
+         "vellmarch-roll: option '--count': '5 ' is not a valid integer value\n"},
         {{"pockets", "--count", "five", "--seed", "1"},
          2,
          "vellmarch-roll: option '--count': 'five' is not a valid integer value\n"},
-        {{"pockets", "--count=", "--seed", "1"}, 2, "vellmarch-roll: option '--count': '' is not a valid integer value\n"},
+        {{"pockets", "--count=", "--seed", "1"},
+         2,
+         "vellmarch-roll: option '--count': '' is not a valid integer value\n"},
         // An option's value is never the next option: that option lacks its value.
         {{"scenes", "--output", "--help"}, 2, "vellmarch-roll: option '--output' needs a value\n"},
         {{"scenes", "--table", "--version"}, 2, "vellmarch-roll: option '--table' needs a value\n"},
@@ -585,6 +591,35 @@ TEST(Roll, TheLargestCountStreamsFromTheStart)
         StoppingSink sink(1 << 20);
         EXPECT_THROW(writeList(options, 3, sink), std::length_error);
         EXPECT_GT(sink.written(), 1u << 20);
+    }
+}
+
+} // namespace
+} // namespace roll
+
+namespace roll {
+namespace {
+
+// A line's text stands in the JSON as it is only where JSON allows it: every byte that needs
+// escaping is found wherever it stands, in the first, the middle or the last of the pieces the
+// writer looks at together.
+TEST(Roll, JsonEscapesEveryByteThatNeedsItWhereverItStandsInALine)
+{
+    const std::string needy[] = {"\"",   "\\",       std::string(1, '\t'), std::string(1, '\x1f'),
+                                 "\x7f", "\xc3\xa9", "\xe2\x80\xa8"};
+    for (const std::size_t length : {1u, 7u, 8u, 15u, 16u, 17u, 31u, 33u}) {
+        for (std::size_t at = 0; at < length; at += 3) {
+            for (const std::string& byte : needy) {
+                std::string text(length, 'a');
+                text.replace(at, 1, byte);
+                StringSink sink;
+                JsonDocument document(sink, JsonDocument::Head{"scenes", 1, {}, false, true}, false);
+                document.appendLine(text);
+                document.finish();
+                const auto parsed = nlohmann::json::parse(sink.text());
+                EXPECT_EQ(parsed["lines"][0]["text"].get<std::string>(), text) << length << " " << at;
+            }
+        }
     }
 }
 
