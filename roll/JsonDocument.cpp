@@ -163,7 +163,7 @@ const JsonDocument::Fields& JsonDocument::fieldsFor(int size, core::Colour colou
     for (const Fields& known : m_fields)
         if (known.size == size && known.colour == colour && known.role == role)
             return known;
-    Fields made{size, colour, role, "\",\"size\":", {}};
+    Fields made{size, colour, role, "\",\"size\":", {}, {}};
     appendNumber(made.open, size);
     made.open += std::string_view(",\"colour\":\"");
     made.open += core::namesOf(colour).key;
