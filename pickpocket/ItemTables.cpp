@@ -91,14 +91,14 @@ void attachItemTables(core::ListFile& list, const std::string& fileName)
             try {
                 table = parseItemTable(text.text, text.name);
             } catch (const core::Error& error) {
-                throw core::Error(fileName + ": the " + std::string(namesOf(kind).name) + " table '" + text.name +
-                                  "' it holds does not read (" + error.what() + ")");
+                throw core::Error(fileName + ": the " + std::string(namesOf(kind).name) + " table '" +
+                                  text.name + "' it holds does not read (" + error.what() + ")");
             }
         }
         if (table->kind() != kind)
             throw core::Error(fileName + ": line " + std::to_string(line + 1) + " draws its " +
-                              std::string(namesOf(kind).name) + " from '" + text.name + "', which is a table of " +
-                              std::string(namesOf(table->kind()).name));
+                              std::string(namesOf(kind).name) + " from '" + text.name +
+                              "', which is a table of " + std::string(namesOf(table->kind()).name));
     };
     // Checked whole before any line is changed.
     for (std::size_t i = 0; i < lines; ++i) {

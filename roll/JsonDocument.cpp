@@ -200,7 +200,8 @@ void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
     }
     rest += ']';
     if (tables) {
-        const auto tableField = [&](std::string_view field, const std::shared_ptr<const core::TableSource>& table) {
+        const auto tableField = [&](std::string_view field,
+                                    const std::shared_ptr<const core::TableSource>& table) {
             if (!table)
                 return;
             const auto index = std::find(m_tables.begin(), m_tables.end(), table) - m_tables.begin();

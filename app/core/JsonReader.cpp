@@ -242,8 +242,9 @@ ListFile JsonReader::read(std::string_view bytes)
             return index->get<int>();
         };
         const int table = tableOf("table", true, "a pickpocket line names a street table");
-        const ItemTableRefs items{tableOf("common_table", false, "a street scene line names a pocket item table"),
-                                  tableOf("valuables_table", false, "a street scene line names a pocket item table")};
+        const ItemTableRefs items{
+            tableOf("common_table", false, "a street scene line names a pocket item table"),
+            tableOf("valuables_table", false, "a street scene line names a pocket item table")};
         file.lines.push_back(std::move(data));
         file.lineTables.push_back(table);
         file.lineItemTables.push_back(items);

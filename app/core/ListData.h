@@ -64,9 +64,9 @@ struct ItemTableRefs { // the item tables of one's own a pickpocket line names: 
 
 struct ListFile { // a list read from a file
     std::vector<Paragraph> paragraphs;
-    bool alive = false;          // the program's data was there
-    std::vector<LineData> lines; // one per paragraph when alive (origin.table unset)
-    std::vector<int> lineTables; // one per paragraph when alive: index into tables, or -1
+    bool alive = false;                        // the program's data was there
+    std::vector<LineData> lines;               // one per paragraph when alive (origin.table unset)
+    std::vector<int> lineTables;               // one per paragraph when alive: index into tables, or -1
     std::vector<ItemTableRefs> lineItemTables; // one per paragraph when alive (origin's item tables unset)
     std::vector<TableText> tables;
 };

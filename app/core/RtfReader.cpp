@@ -525,10 +525,10 @@ void Reader::runGroup(std::string_view text)
         const char tag = part.empty() ? '\0' : part[0];
         const auto index = number(part.substr(part.empty() ? 0 : 1));
         const bool street = origin.run == RunKind::StreetScene;
-        int* slot = tag == 't' && street && i == 5                                   ? &m_runTable
-                    : tag == 'c' && !street && i == 5                                ? &m_runItems.common
+        int* slot = tag == 't' && street && i == 5                                ? &m_runTable
+                    : tag == 'c' && !street && i == 5                             ? &m_runItems.common
                     : tag == 'v' && !street && m_runItems.valuables < 0 && i <= 6 ? &m_runItems.valuables
-                                                                                     : nullptr;
+                                                                                  : nullptr;
         if (!index || (tag != 't' && tag != 'c' && tag != 'v'))
             failLine("its run's table is damaged ('" + std::string(part) + "')");
         if (*index >= m_file.tables.size())
