@@ -191,7 +191,7 @@ TEST(ListFile, ATableThatDoesNotReadOrIsOfAnotherWardIsRefusedNamingTheFileAndTh
 
 // Pocket item tables of one's own: a brace, a backslash and a character beyond ASCII in the
 // common items, a step in the valuables.
-constexpr std::string_view kMyCommon = "# my pockets\ntable: common\n01-60 A {{lucky}} \\ p\xc3\xa9bble\n61-100 Lint\n";
+constexpr std::string_view kMyCommon = "# my pockets\ntable: common\n01-60 A {{lucky}} \\ p\xc3\xa9" "bble\n61-100 Lint\n";
 constexpr std::string_view kMyValuables = "table: valuables\n01-100 A pearl worth {amount 10-20} gp.\n";
 
 struct PocketsRolled {
