@@ -371,9 +371,14 @@ const ItemTableName& namesOf(ItemTableKind kind)
     return kItemTableNames[static_cast<std::size_t>(kind)];
 }
 
+core::TableKind sourceKindOf(ItemTableKind kind)
+{
+    return kind == ItemTableKind::Common ? core::TableKind::CommonItems : core::TableKind::Valuables;
+}
+
 LoadedItemTable::LoadedItemTable(Parsed&& parsed, std::string file, std::string text)
-    : m_kind(parsed.kind), m_tableLine(parsed.tableLine), m_file(std::move(file)), m_text(std::move(text)),
-      m_texts(std::move(parsed.texts))
+    : core::TableSource{sourceKindOf(parsed.kind), std::move(file), std::move(text)}, m_kind(parsed.kind),
+      m_tableLine(parsed.tableLine), m_texts(std::move(parsed.texts))
 {
     // The views into the texts are made once the texts have their place.
     const std::string_view texts = m_texts;

@@ -22,6 +22,7 @@
 
 #include "app/core/InputFile.h"
 #include "app/core/Settings.h"
+#include "app/core/TableSource.h"
 #include "app/core/TableText.h"
 #include "pickpocket/PocketTables.h"
 
@@ -50,16 +51,17 @@ const ItemTableName& namesOf(ItemTableKind kind);
 
 // An item table read from a file: the same rows as a built-in table, over texts it keeps
 // itself, and the file's text as it was read, so that a list rolled from it can carry it.
-// Made only by parseItemTable, and shared: the items drawn from it hold it.
-class LoadedItemTable {
+// Made only by parseItemTable, and shared: the items drawn from it hold it. The file's name and
+// text are its TableSource, so that a saved list carries the table beside the street tables.
+class LoadedItemTable final : public core::TableSource {
 public:
     LoadedItemTable(const LoadedItemTable&) = delete;
     LoadedItemTable& operator=(const LoadedItemTable&) = delete;
 
     ItemTableKind kind() const { return m_kind; }
     int tableLine() const { return m_tableLine; } // the line of its "table:"
-    const std::string& file() const { return m_file; }
-    const std::string& text() const { return m_text; } // the whole file, byte for byte
+    const std::string& file() const { return name; }
+    const std::string& text() const { return core::TableSource::text; } // the whole file, byte for byte
     // The rows in the order of their bands; the one of the other kind is empty.
     std::span<const CommonItem> common() const { return m_common; }
     std::span<const ValuableRow> valuables() const { return m_valuables; }
@@ -71,8 +73,6 @@ public:
 private:
     ItemTableKind m_kind;
     int m_tableLine;
-    std::string m_file;
-    std::string m_text;
     std::string m_texts; // every text of every row, one after the other
     std::vector<CommonItem> m_common;
     std::vector<ValuableRow> m_valuables;
@@ -87,6 +87,9 @@ std::shared_ptr<const LoadedItemTable> readItemTable(const std::string& path, co
 
 // A table's file as the export names it: "common-items.txt", "valuables.txt".
 std::string itemTableFileName(ItemTableKind kind);
+
+// The kind a saved list's data calls a table of this kind by, and back.
+core::TableKind sourceKindOf(ItemTableKind kind);
 
 // The built-in tables in the file format, each under comments saying how to edit it.
 std::string writeItemTable(std::span<const CommonItem> rows);

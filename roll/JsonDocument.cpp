@@ -195,8 +195,9 @@ void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
     // made once for each such kind of line, and most lines of a list write them as they are.
     // No line allocates.
     const Fields& fields = fieldsFor(currentSize(), currentColour(), currentOrigin().role);
-    const auto& table = currentOrigin().table;
-    if (secrets.empty() && !(table && !isPlayersCopy())) {
+    const core::Origin& origin = currentOrigin();
+    const bool tables = !isPlayersCopy() && (origin.table || origin.commonTable || origin.valuablesTable);
+    if (secrets.empty() && !tables) {
         // Written with the next line's start, or at the end of the list.
         m_closing = std::size_t(&fields - m_fields.data());
         m_open = false;
@@ -216,12 +217,20 @@ void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
         rest += '}';
     }
     rest += ']';
-    if (table && !isPlayersCopy()) {
-        const auto index = std::find(m_tables.begin(), m_tables.end(), table) - m_tables.begin();
-        if (index == std::ssize(m_tables))
-            m_tables.push_back(table);
-        rest += std::string_view(",\"table\":");
-        appendNumber(rest, index);
+    if (tables) {
+        const auto tableField = [&](std::string_view field,
+                                    const std::shared_ptr<const core::TableSource>& table) {
+            if (!table)
+                return;
+            const auto index = std::find(m_tables.begin(), m_tables.end(), table) - m_tables.begin();
+            if (index == std::ssize(m_tables))
+                m_tables.push_back(table);
+            rest += field;
+            appendNumber(rest, index);
+        };
+        tableField(",\"table\":", origin.table);
+        tableField(",\"common_table\":", origin.commonTable);
+        tableField(",\"valuables_table\":", origin.valuablesTable);
     }
     rest += '}';
     m_sink.write(rest);

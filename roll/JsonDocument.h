@@ -22,7 +22,8 @@
 // A line drawn from a street table of one's own (--table) says which with "table", an index
 // into "tables", which holds each such table's file name and text as it was read, so that the
 // list can be opened and rolled again without the file; a list rolled from the built-in tables
-// has neither, and the players' copy never has them.
+// has neither, and the players' copy never has them. A pickpocket line drawn from item tables
+// of one's own says so the same way, with "common_table" and "valuables_table".
 // Each line is written the moment it is appended, its text streamed as it comes, so a list of
 // any length goes out in constant memory.
 

@@ -86,9 +86,28 @@ const WardTable& tableOf(const core::Origin& origin)
 
 std::vector<std::shared_ptr<const LoadedTable>> attachTables(core::ListFile& list, const std::string& fileName)
 {
+    // The tables the pickpocket lines name as their item tables are pickpocket::attachItemTables's;
+    // every other one is a street table.
+    std::vector<bool> itemTable(list.tables.size(), false);
+    const auto markItemTable = [&](int index) {
+        if (index >= 0 && static_cast<std::size_t>(index) < itemTable.size())
+            itemTable[static_cast<std::size_t>(index)] = true;
+    };
+    for (const core::ItemTableRefs& refs : list.lineItemTables) {
+        markItemTable(refs.common);
+        markItemTable(refs.valuables);
+    }
+    for (const int index : list.lineTables)
+        if (index >= 0 && static_cast<std::size_t>(index) < itemTable.size())
+            itemTable[static_cast<std::size_t>(index)] = false; // named as a street table: must read as one
     std::vector<std::shared_ptr<const LoadedTable>> tables;
     tables.reserve(list.tables.size());
-    for (const core::TableText& table : list.tables) {
+    for (std::size_t i = 0; i < list.tables.size(); ++i) {
+        const core::TableText& table = list.tables[i];
+        if (itemTable[i]) {
+            tables.push_back(nullptr);
+            continue;
+        }
         try {
             tables.push_back(parseTable(table.text, table.name));
         } catch (const core::Error& error) {

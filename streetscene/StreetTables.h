@@ -44,10 +44,12 @@ const WardTable& tableOf(const core::Origin& origin);
 // The street table of one's own a line was drawn from, or none for a built-in table.
 const LoadedTable* loadedTableOf(const core::Origin& origin);
 
-// Parses the tables of one's own a list read from a file carries, and gives every line drawn
-// from one its table, so the opened list rolls again as it did. Returns the tables in the
-// file's order. A table that does not parse, or that is not of the ward of the lines drawn
-// from it, throws core::Error naming the list file and the table; the list is left as it was.
+// Parses the street tables of one's own a list read from a file carries (every table but those
+// only pickpocket lines name, which pickpocket::attachItemTables takes), and gives every line
+// drawn from one its table, so the opened list rolls again as it did. Returns the tables in the
+// file's order, none in an item table's place. A table that does not parse, or that is not of
+// the ward of the lines drawn from it, throws core::Error naming the list file and the table;
+// the list is left as it was.
 std::vector<std::shared_ptr<const LoadedTable>> attachTables(core::ListFile& list, const std::string& fileName);
 
 } // namespace streetscene

@@ -231,16 +231,23 @@ ListFile JsonReader::read(std::string_view bytes)
         data.origin = origin;
         data.origin->role = *role;
         data.secrets = spans(i, field(line, "secrets"), utf8);
-        int table = -1;
-        if (const auto index = line.find("table"); index != line.end()) {
+        const auto tableOf = [&](const char* field, bool street, const char* wrongRun) {
+            const auto index = line.find(field);
+            if (index == line.end())
+                return -1;
             if (!index->is_number_unsigned() || index->get<std::uint64_t>() >= file.tables.size())
                 failLine(i, "it names a table the file does not hold");
-            if (origin.run != RunKind::StreetScene)
-                failLine(i, "a pickpocket line names a street table");
-            table = index->get<int>();
-        }
+            if ((origin.run == RunKind::StreetScene) != street)
+                failLine(i, wrongRun);
+            return index->get<int>();
+        };
+        const int table = tableOf("table", true, "a pickpocket line names a street table");
+        const ItemTableRefs items{
+            tableOf("common_table", false, "a street scene line names a pocket item table"),
+            tableOf("valuables_table", false, "a street scene line names a pocket item table")};
         file.lines.push_back(std::move(data));
         file.lineTables.push_back(table);
+        file.lineItemTables.push_back(items);
     }
     return file;
 }

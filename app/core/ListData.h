@@ -11,7 +11,8 @@
 //   {\*\vellmarchlist1}                          right after the header: the data's version
 //   {\*\vmtable0 NAME\'0aTEXT}                   a table of one's own, before its first line
 //   {\*\vmrun scenes dock night summer 1 t0}     KIND WARD TIME SEASON ADDONE [tN], whenever
-//                                                the lines' run context changes
+//                                                the lines' run context changes; a pickpocket
+//                                                run's [cN] [vN] name its item tables
 //   {\*\vmline element s6-22 u0-5 k}             ROLE, secret spans, typed spans, kept: just
 //                                                before the paragraph's \par
 //
@@ -54,11 +55,19 @@ struct TableText { // a table of one's own, as it was loaded
     bool operator==(const TableText&) const = default;
 };
 
+struct ItemTableRefs { // the item tables of one's own a pickpocket line names: indexes, or -1
+    int common = -1;
+    int valuables = -1;
+
+    bool operator==(const ItemTableRefs&) const = default;
+};
+
 struct ListFile { // a list read from a file
     std::vector<Paragraph> paragraphs;
-    bool alive = false;          // the program's data was there
-    std::vector<LineData> lines; // one per paragraph when alive (origin.table unset)
-    std::vector<int> lineTables; // one per paragraph when alive: index into tables, or -1
+    bool alive = false;                        // the program's data was there
+    std::vector<LineData> lines;               // one per paragraph when alive (origin.table unset)
+    std::vector<int> lineTables;               // one per paragraph when alive: index into tables, or -1
+    std::vector<ItemTableRefs> lineItemTables; // one per paragraph when alive (origin's item tables unset)
     std::vector<TableText> tables;
 };
 

@@ -10,12 +10,6 @@
 #include <cstdint>
 #include <memory>
 
-namespace pickpocket {
-// A pocket item table read from a file. The core only keeps hold of it, for the items drawn
-// from it; what it holds is the pickpocket library's business.
-class LoadedItemTable;
-} // namespace pickpocket
-
 namespace core {
 
 enum class RunKind : std::uint8_t { PickingPockets, StreetScene };
@@ -35,9 +29,10 @@ struct Origin {
     // that made it (streetscene::tableOf) sees the rest.
     std::shared_ptr<const TableSource> table{};
     // The item tables a pickpocket run drew from where they were not the built-in ones: an item
-    // rolls again from both, as the run chose between them.
-    std::shared_ptr<const pickpocket::LoadedItemTable> commonTable{};
-    std::shared_ptr<const pickpocket::LoadedItemTable> valuablesTable{};
+    // rolls again from both, as the run chose between them. Tables of the kinds CommonItems and
+    // Valuables, which only the pickpocket library makes (pickpocket::commonOf reads them).
+    std::shared_ptr<const TableSource> commonTable{};
+    std::shared_ptr<const TableSource> valuablesTable{};
 
     bool operator==(const Origin&) const = default;
 };

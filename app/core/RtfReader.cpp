@@ -190,8 +190,10 @@ private:
     bool m_versionSeen = false;
     std::optional<Origin> m_run; // the vmrun in force
     int m_runTable = -1;
+    ItemTableRefs m_runItems;
     std::optional<LineData> m_line; // the paragraph's vmline
     int m_lineTable = -1;
+    ItemTableRefs m_lineItems;
 };
 
 Reader::Word Reader::readControl()
@@ -413,8 +415,10 @@ void Reader::endParagraph()
     m_paragraph = {};
     m_file.lines.push_back(m_line ? std::move(*m_line) : LineData{});
     m_file.lineTables.push_back(m_line ? m_lineTable : -1);
+    m_file.lineItemTables.push_back(m_line ? m_lineItems : ItemTableRefs{});
     m_line.reset();
     m_lineTable = -1;
+    m_lineItems = {};
 }
 
 std::string Reader::readData()
@@ -490,7 +494,7 @@ void Reader::dataGroup(const Word& word)
 void Reader::runGroup(std::string_view text)
 {
     const std::vector<std::string_view> parts = words(text);
-    if (parts.size() < 5 || parts.size() > 6)
+    if (parts.size() < 5 || parts.size() > 7)
         failLine("its run is damaged ('" + std::string(text) + "')");
     Origin origin;
     const auto run = runFromKey(parts[0]);
@@ -513,15 +517,29 @@ void Reader::runGroup(std::string_view text)
     origin.season = *season;
     origin.addOne = parts[4] == "1";
     m_runTable = -1;
-    if (parts.size() == 6) {
-        const auto index = parts[5].starts_with('t') ? number(parts[5].substr(1)) : std::nullopt;
-        if (!index)
-            failLine("its run's table is damaged ('" + std::string(parts[5]) + "')");
+    m_runItems = {};
+    // A street scene names its one table (tN); a pickpocket run its common items (cN) and its
+    // valuables (vN), either or both, in that order.
+    for (std::size_t i = 5; i < parts.size(); ++i) {
+        const std::string_view part = parts[i];
+        const char tag = part.empty() ? '\0' : part[0];
+        const auto index = number(part.substr(part.empty() ? 0 : 1));
+        const bool street = origin.run == RunKind::StreetScene;
+        int* slot = tag == 't' && street && i == 5                                ? &m_runTable
+                    : tag == 'c' && !street && i == 5                             ? &m_runItems.common
+                    : tag == 'v' && !street && m_runItems.valuables < 0 && i <= 6 ? &m_runItems.valuables
+                                                                                  : nullptr;
+        if (!index || (tag != 't' && tag != 'c' && tag != 'v'))
+            failLine("its run's table is damaged ('" + std::string(part) + "')");
         if (*index >= m_file.tables.size())
             failLine("its run uses table " + std::to_string(*index) + ", which the file never defines");
-        if (origin.run != RunKind::StreetScene)
+        if (!slot && tag == 't' && !street)
             failLine("its pickpocket run names a street table");
-        m_runTable = static_cast<int>(*index);
+        if (!slot && tag != 't' && street)
+            failLine("its street scene names a pocket item table");
+        if (!slot)
+            failLine("its run's tables are damaged ('" + std::string(text) + "')");
+        *slot = static_cast<int>(*index);
     }
     m_run = origin;
 }
@@ -544,6 +562,7 @@ void Reader::lineGroup(std::string_view text)
         line.origin = *m_run;
         line.origin->role = *role;
         table = m_runTable;
+        m_lineItems = m_runItems;
     }
     for (std::size_t i = 1; i < parts.size(); ++i) {
         const std::string_view part = parts[i];
@@ -766,6 +785,7 @@ ListFile Reader::read()
     if (!m_file.alive) {
         m_file.lines.clear();
         m_file.lineTables.clear();
+        m_file.lineItemTables.clear();
     }
     if (!m_file.alive && !m_in.starts_with(rtfHeader())) {
         // A word processor formats a line's text and leaves its mark in the paragraph's style

@@ -153,8 +153,12 @@ void RtfWriter::lineData(const LineData& line)
         return; // a line of the user's own and nothing more: no group says so
     if (line.origin) {
         const Origin& origin = *line.origin;
+        // Each table goes out before the first run that uses it, in the order a run names them.
         const int table = origin.table ? tableIndex(origin.table) : -1;
-        const RunContext context{origin.run, origin.ward, origin.time, origin.season, origin.addOne, table};
+        const int common = origin.commonTable ? tableIndex(origin.commonTable) : -1;
+        const int valuables = origin.valuablesTable ? tableIndex(origin.valuablesTable) : -1;
+        const RunContext context{origin.run,    origin.ward, origin.time, origin.season,
+                                 origin.addOne, table,       common,      valuables};
         if (context != m_context) {
             m_context = context;
             m_buffer += "{\\*\\vmrun ";
@@ -166,10 +170,15 @@ void RtfWriter::lineData(const LineData& line)
             m_buffer += ' ';
             m_buffer += seasonKey(origin.season);
             m_buffer += origin.addOne ? " 1" : " 0";
-            if (table >= 0) {
-                m_buffer += " t";
-                writeNumber(table);
-            }
+            const auto tableWord = [this](std::string_view tag, int index) {
+                if (index < 0)
+                    return;
+                m_buffer += tag;
+                writeNumber(index);
+            };
+            tableWord(" t", table);
+            tableWord(" c", common);
+            tableWord(" v", valuables);
             m_buffer += "}\n";
         }
     }

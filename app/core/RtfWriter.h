@@ -78,6 +78,8 @@ private:
         Season season;
         bool addOne;
         int table;
+        int common; // the pickpocket run's item tables of one's own
+        int valuables;
         bool operator==(const RunContext&) const = default;
     };
 

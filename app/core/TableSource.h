@@ -10,9 +10,9 @@
 
 namespace core {
 
-// Which library's table it is, so that one can tell its own tables back from the others: a
-// street table today, pocket tables of one's own later.
-enum class TableKind : std::uint8_t { Street };
+// Which library's table it is, and which of its tables, so that each library can tell its own
+// tables back from the others: a ward's street table, or one of the two pocket item tables.
+enum class TableKind : std::uint8_t { Street, CommonItems, Valuables };
 
 struct TableSource {
     TableKind kind = TableKind::Street;

@@ -4,6 +4,7 @@
 #include "app/pane/LineOrigin.h"
 #include "app/core/Error.h"
 #include "app/core/InputFile.h"
+#include "pickpocket/ItemTables.h"
 #include "streetscene/StreetTables.h"
 
 #include <QFile>
@@ -16,6 +17,7 @@ std::unique_ptr<QTextDocument> listDocument(const core::ListFile& list, const st
     // The tables first: a table the file carries that does not read refuses the whole file.
     core::ListFile alive = list;
     streetscene::attachTables(alive, name);
+    pickpocket::attachItemTables(alive, name);
     auto document = std::make_unique<QTextDocument>();
     document->setDefaultFont(defaultFont);
     CompactList(alive.paragraphs, alive.lines, defaultFont).writeInto(*document);

@@ -11,6 +11,8 @@
 #include "app/CommandLine.h"
 #include "app/core/Dice.h"
 #include "app/core/Error.h"
+#include "pickpocket/ItemTableFile.h"
+#include "pickpocket/ItemTables.h"
 #include "pickpocket/PickpocketRun.h"
 #include "roll/Roll.h"
 #include "streetscene/StreetSceneRun.h"
@@ -80,7 +82,9 @@ struct ListRun {
 
 // A pane as the window has it, a list rolled into it.
 struct Pane {
-    explicit Pane(const ListRun& run, const streetscene::StreetTables* tables = nullptr) : document(edit)
+    explicit Pane(const ListRun& run, const streetscene::StreetTables* tables = nullptr,
+                  const pickpocket::ItemTables* items = nullptr)
+        : document(edit)
     {
         edit.setFont(QFont(QStringLiteral("Comic Sans MS"), 10));
         core::Settings settings;
@@ -91,7 +95,9 @@ struct Pane {
         settings.pocketListsText = std::string("6");
         settings.streetScenesText = std::string("8");
         core::SeededDice dice(run.seed);
-        if (!run.scenes)
+        if (!run.scenes && items)
+            pickpocket::runWith(document, settings, dice, *items);
+        else if (!run.scenes)
             pickpocket::run(document, settings, dice);
         else if (tables)
             streetscene::run(document, settings, dice, *tables);
@@ -210,6 +216,90 @@ TEST(OpenList, ALineFromATableOfOnesOwnRollsAgainFromTheFilesTable)
         const QString text = opened.document->findBlockByNumber(line).text();
         EXPECT_TRUE(text == u"A heron on a bollard" || text == u"A gull on a mast" || text == u"A crab in a boot")
             << text.toStdString();
+    }
+}
+
+// Pocket item tables of one's own, with few enough rows that every draw from them is known.
+constexpr char kMyCommon[] = "# the common items of my pockets\ntable: common\n01-50 A heron feather\n51-100 A gull's egg\n";
+constexpr char kMyValuables[] = "table: valuables\n01-100 A pearl worth {amount 10-20} gp.\n";
+
+bool drawnFromMyItemTables(const QString& text)
+{
+    return text == u"A heron feather" || text == u"A gull's egg" || text == u"Special Item*" ||
+           (text.startsWith(u"A pearl worth ") && text.endsWith(u" gp."));
+}
+
+TEST(OpenList, APocketItemFromItemTablesOfOnesOwnRollsAgainFromTheFilesTables)
+{
+    QTemporaryDir folder;
+    pickpocket::ItemTables items;
+    items.load({pickpocket::parseItemTable(kMyCommon, "my common.txt"),
+                pickpocket::parseItemTable(kMyValuables, "my valuables.txt")});
+    Pane pane({false, 31, core::Ward::Dock, core::TimeOfDay::Night, core::Season::Summer, false}, nullptr, &items);
+    const QString file = folder.filePath(QStringLiteral("herons.rtf"));
+    const std::string saved = savedBytes(*pane.edit.document(), file);
+    for (const char* carried : {"{\\*\\vmtable0 my common.txt\\'0a# the common items", "my valuables.txt",
+                                " c0 v1}"})
+        EXPECT_NE(saved.find(carried), std::string::npos) << carried;
+    const std::string players = savedBytes(*pane.edit.document(), folder.filePath(QStringLiteral("p.rtf")), Copy::Players);
+    for (const char* data : {"vmtable", "my common.txt", "table: "})
+        EXPECT_EQ(players.find(data), std::string::npos) << data;
+    items.useBuiltIn(); // what the window's Use Built-in Tables does
+
+    Opened opened(file);
+    EXPECT_EQ(opened.document->toPlainText(), pane.edit.document()->toPlainText());
+    EXPECT_EQ(savedBytes(*opened.document, folder.filePath(QStringLiteral("again.rtf"))), saved);
+    const int first = firstLineOf(*opened.document, core::LineRole::PocketItem);
+    const int last = lastLineOf(*opened.document, core::LineRole::PocketItem);
+    ASSERT_GT(last, first);
+    int pearls = 0;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        const int line = seed % 2 == 0 ? first : last;
+        core::SeededDice dice(seed);
+        ASSERT_TRUE(rollLineAgain(opened.edit, opened.document->findBlockByNumber(line), dice));
+        const QString text = opened.document->findBlockByNumber(line).text();
+        EXPECT_TRUE(drawnFromMyItemTables(text)) << text.toStdString();
+        pearls += text.startsWith(u"A pearl") ? 1 : 0;
+    }
+    EXPECT_GT(pearls, 0) << "no roll reached the valuables";
+}
+
+TEST(OpenList, AListWhoseItemTableDoesNotReadOrIsOfTheOtherKindIsRefusedNamingTheFile)
+{
+    QTemporaryDir folder;
+    pickpocket::ItemTables items;
+    items.load({pickpocket::parseItemTable(kMyCommon, "my common.txt")});
+    Pane pane({false, 32, core::Ward::North, core::TimeOfDay::Night, core::Season::Summer, false}, nullptr, &items);
+    const std::string saved = savedBytes(*pane.edit.document(), folder.filePath(QStringLiteral("good.rtf")));
+    const std::string header = "{\\*\\vmtable0 my common.txt\\'0a";
+    const std::size_t table = saved.find(header);
+    ASSERT_NE(table, std::string::npos);
+    const std::size_t text = table + header.size();
+    const std::size_t end = saved.find("}\n", text);
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"table: common\n01-50 A heron feather\n", "bad.rtf: the common items table 'my common.txt' it holds does not read (my common.txt:"},
+        {"table: valuables\n01-100 A pearl\n", "bad.rtf: line 1 draws its common items from 'my common.txt', which is a table of valuables"},
+        {"ward: dock\n[any]\nA heron\n", "bad.rtf: the common items table 'my common.txt' it holds does not read"},
+    };
+    for (const Case& c : cases) {
+        std::string escaped; // as the writer writes a table's text
+        for (const char ch : std::string_view(c.text))
+            escaped += ch == '\n' ? std::string("\\'0a") : std::string(1, ch);
+        std::string bytes = saved;
+        bytes.replace(text, end - text, escaped);
+        const QString file = folder.filePath(QStringLiteral("bad.rtf"));
+        writeFile(file, QByteArray::fromStdString(bytes));
+        try {
+            openList(file, QFont(QStringLiteral("Comic Sans MS"), 10));
+            ADD_FAILURE() << "opened with " << c.text;
+        } catch (const core::Error& error) {
+            const std::string message = error.what();
+            EXPECT_EQ(message.rfind(folder.path().toStdString() + "/" + c.message, 0), 0u) << message;
+        }
     }
 }
 

@@ -10,6 +10,8 @@
 #include "app/core/Error.h"
 #include "app/core/ListData.h"
 #include "app/core/MemoryDocument.h"
+#include "pickpocket/ItemTableFile.h"
+#include "pickpocket/ItemTables.h"
 #include "pickpocket/PickpocketRun.h"
 #include "streetscene/StreetSceneRun.h"
 #include "streetscene/StreetTables.h"
@@ -187,6 +189,168 @@ TEST(ListFile, ATableThatDoesNotReadOrIsOfAnotherWardIsRefusedNamingTheFileAndTh
     }
 }
 
+// Pocket item tables of one's own: a brace, a backslash and a character beyond ASCII in the
+// common items, a step in the valuables.
+constexpr std::string_view kMyCommon = "# my pockets\ntable: common\n01-60 A {{lucky}} \\ p\xc3\xa9" "bble\n61-100 Lint\n";
+constexpr std::string_view kMyValuables = "table: valuables\n01-100 A pearl worth {amount 10-20} gp.\n";
+
+struct PocketsRolled {
+    std::string bytes;
+    core::MemoryDocument list;
+};
+
+PocketsRolled rollPockets(Format format, const pickpocket::ItemTables& items, std::uint64_t seed,
+                          bool players = false)
+{
+    Options options;
+    options.players = players;
+    options.list = List::Pockets;
+    options.format = format;
+    options.settings.pickpocketWard = core::Ward::Trades;
+    options.settings.pocketListsText = "5";
+    PocketsRolled rolled;
+    StringSink sink;
+    LoadedTables loaded;
+    loaded.items = items;
+    writeList(options, loaded, seed, sink);
+    rolled.bytes = sink.text();
+    core::SeededDice dice(seed);
+    pickpocket::runWith(rolled.list, options.settings, dice, items);
+    return rolled;
+}
+
+pickpocket::ItemTables myItemTables(bool common, bool valuables)
+{
+    std::vector<std::shared_ptr<const pickpocket::LoadedItemTable>> tables;
+    if (common)
+        tables.push_back(pickpocket::parseItemTable(kMyCommon, "my common.txt"));
+    if (valuables)
+        tables.push_back(pickpocket::parseItemTable(kMyValuables, "my valuables.txt"));
+    pickpocket::ItemTables items;
+    items.load(tables);
+    return items;
+}
+
+TEST(ListFile, APocketListCarriesItsItemTablesOfOnesOwnAndRollsFromThemWhenOpened)
+{
+    struct Case {
+        bool common, valuables;
+    };
+    for (const Case c : {Case{true, true}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(testing::Message() << "common " << c.common << ", valuables " << c.valuables);
+        const pickpocket::ItemTables items = myItemTables(c.common, c.valuables);
+        const PocketsRolled rtf = rollPockets(Format::Rtf, items, 9);
+        core::ListFile fromRtf = core::readListFile(rtf.bytes, "list.rtf");
+        core::ListFile fromJson = core::readListFile(rollPockets(Format::Json, items, 9).bytes, "list.json");
+        EXPECT_EQ(rewritten(fromRtf), rtf.bytes);
+        EXPECT_EQ(fromJson.tables, fromRtf.tables);
+        EXPECT_EQ(fromJson.lineItemTables, fromRtf.lineItemTables);
+        EXPECT_EQ(fromJson.lines, fromRtf.lines);
+        EXPECT_EQ(fromRtf.tables.size(), std::size_t(c.common) + std::size_t(c.valuables));
+        ASSERT_EQ(fromRtf.lineItemTables.size(), rtf.list.lines().size());
+        for (core::ListFile* file : {&fromRtf, &fromJson}) {
+            pickpocket::attachItemTables(*file, "list");
+            EXPECT_EQ(streetscene::attachTables(*file, "list"),
+                      std::vector<std::shared_ptr<const streetscene::LoadedTable>>(file->tables.size()))
+                << "an item table was taken for a street table";
+            for (std::size_t i = 0; i < file->lines.size(); ++i) {
+                SCOPED_TRACE("line " + std::to_string(i + 1));
+                const core::Origin& origin = *file->lines[i].origin;
+                const core::Origin& rolled = rtf.list.origins()[i];
+                for (const auto kind : {pickpocket::ItemTableKind::Common, pickpocket::ItemTableKind::Valuables}) {
+                    const pickpocket::LoadedItemTable* read = pickpocket::loadedItemTableOf(origin, kind);
+                    const pickpocket::LoadedItemTable* own = pickpocket::loadedItemTableOf(rolled, kind);
+                    ASSERT_EQ(read != nullptr, own != nullptr);
+                    if (read) {
+                        EXPECT_EQ(read->file(), own->file());
+                        EXPECT_EQ(read->text(), own->text());
+                        EXPECT_EQ(read->rowCount(), own->rowCount());
+                    }
+                }
+            }
+            // An item drawn again over the opened list's tables is what the rolled list's tables draw.
+            const core::Origin& item = file->lines.back().origin.value();
+            for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+                core::MemoryDocument fromFile, fromRolled;
+                core::SeededDice one(seed), other(seed);
+                std::string scratch;
+                pickpocket::item(fromFile, one, scratch, pickpocket::commonOf(item), pickpocket::valuablesOf(item));
+                pickpocket::item(fromRolled, other, scratch, pickpocket::commonOf(rtf.list.origins().back()),
+                                 pickpocket::valuablesOf(rtf.list.origins().back()));
+                EXPECT_EQ(fromFile.lines().at(0).text, fromRolled.lines().at(0).text);
+            }
+        }
+    }
+    // Neither do the players' copies, nor the built-in tables' lists.
+    for (const Format format : {Format::Rtf, Format::Json}) {
+        const std::string players = rollPockets(format, myItemTables(true, true), 9, true).bytes;
+        for (const char* data : {"vmtable", "my common.txt", "my valuables.txt", "table: ", "_table\""})
+            EXPECT_EQ(players.find(data), std::string::npos) << data;
+    }
+    const std::string builtIn = rollPockets(Format::Rtf, {}, 9).bytes;
+    EXPECT_EQ(builtIn.find("vmtable"), std::string::npos);
+    EXPECT_EQ(builtIn.find(" c0"), std::string::npos);
+}
+
+TEST(ListFile, ItemTablesNamedWronglyInAFileAreRefused)
+{
+    const std::string rtf = rollPockets(Format::Rtf, myItemTables(true, true), 3).bytes;
+    const std::size_t run = rtf.find(" c0 v1}");
+    ASSERT_NE(run, std::string::npos);
+    struct Case {
+        const char* words;
+        const char* message;
+    };
+    const Case cases[] = {
+        {" c0 v9}", "its run uses table 9, which the file never defines"},
+        {" t0}", "its pickpocket run names a street table"},
+        {" v1 c0}", "its run's tables are damaged"},
+        {" c0 c1}", "its run's tables are damaged"},
+        {" cx}", "its run's table is damaged ('cx')"},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = rtf;
+        bytes.replace(run, 7, c.words);
+        try {
+            core::readListFile(bytes, "list.rtf");
+            ADD_FAILURE() << "read with" << c.words;
+        } catch (const core::Error& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+        }
+    }
+    // Named the other way round, each table is of the wrong kind for the lines: refused whole.
+    std::string swapped = rtf;
+    swapped.replace(run, 7, " c1 v0}");
+    core::ListFile file = core::readListFile(swapped, "list.rtf");
+    try {
+        pickpocket::attachItemTables(file, "list.rtf");
+        ADD_FAILURE() << "attached tables of the wrong kind";
+    } catch (const core::Error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "list.rtf: line 1 draws its common items from 'my valuables.txt', which is a table of valuables");
+    }
+    for (const core::LineData& line : file.lines)
+        EXPECT_TRUE(!line.origin->commonTable && !line.origin->valuablesTable) << "a line took a table before the check";
+
+    // JSON: a street scene's line cannot name an item table.
+    const std::string json = rollPockets(Format::Json, myItemTables(true, false), 3).bytes;
+    std::string scenes = json;
+    const auto change = [&scenes](std::string_view from, std::string_view to) {
+        const std::size_t at = scenes.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        scenes.replace(at, from.size(), to);
+    };
+    change("\"kind\":\"pockets\"", "\"kind\":\"scenes\"");
+    change("\"settings\":{", "\"settings\":{\"time\":\"night\",\"season\":\"winter\",\"add_one\":false,");
+    try {
+        core::readListFile(scenes, "list.json");
+        ADD_FAILURE() << "a street scene's line took an item table";
+    } catch (const core::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("a street scene line names a pocket item table"), std::string::npos)
+            << error.what();
+    }
+}
+
 // What the players must never see, in every list they might get: each secret of lists known to
 // hold them, the table's own secret text among them.
 TEST(ListFile, ThePlayersCopyCarriesNoOriginNoSpanNoTableAndNoSecret)
@@ -251,6 +415,8 @@ TEST(ListFile, DamagedFilesAreReadOrRefusedButNeverBreakTheReader)
     options.format = Format::Rtf;
     options.settings.pocketListsText = "3";
     saved.push_back(roll(options, {}, 2).bytes);
+    saved.push_back(rollPockets(Format::Rtf, myItemTables(true, true), 2).bytes);
+    saved.push_back(rollPockets(Format::Json, myItemTables(true, true), 2).bytes);
 
     std::mt19937 random(2026);
     const auto below = [&](std::size_t n) { return n == 0 ? 0 : std::size_t(random() % n); };
@@ -298,6 +464,7 @@ TEST(ListFile, DamagedFilesAreReadOrRefusedButNeverBreakTheReader)
                 }
                 try {
                     streetscene::attachTables(file, "mutant");
+                    pickpocket::attachItemTables(file, "mutant");
                 } catch (const core::Error&) {
                 }
             }

@@ -19,6 +19,19 @@
 namespace roll {
 namespace {
 
+// A pocket list's JSON without what it carries of the item tables of one's own it was rolled from
+// (the fields naming them and the tables' texts): the list itself, to compare with the built-in
+// tables' list.
+std::string withoutItemTables(std::string json)
+{
+    for (const std::string_view field : {",\"common_table\":", ",\"valuables_table\":"})
+        for (std::size_t at; (at = json.find(field)) != std::string::npos;)
+            json.erase(at, json.find_first_not_of("0123456789", at + field.size()) - at);
+    if (const std::size_t tables = json.find("\n],\"tables\":["); tables != std::string::npos)
+        json.replace(tables, json.size() - tables, "\n]}\n");
+    return json;
+}
+
 class Tables : public ::testing::Test {
 protected:
     void SetUp() override
@@ -127,7 +140,13 @@ TEST_F(Tables, ExportedItemTablesGivenBackRollTheBuiltInPocketListsByteForByte)
                     withTables.insert(withTables.end(), tables.begin(), tables.end());
                     const Result loaded = rollWith(withTables);
                     ASSERT_EQ(loaded.status, 0) << loaded.err;
-                    ASSERT_EQ(loaded.out, builtIn.out) << ward << " seed " << seedText << " " << format;
+                    if (std::string_view(format) == "json") {
+                        // The list carries its tables; the lines are the built-in tables' lines.
+                        ASSERT_NE(loaded.out.find("\"tables\":["), std::string::npos);
+                        ASSERT_EQ(withoutItemTables(loaded.out), builtIn.out) << ward << " seed " << seedText;
+                    } else {
+                        ASSERT_EQ(loaded.out, builtIn.out) << ward << " seed " << seedText << " " << format;
+                    }
                     ++compared;
                 }
             }

@@ -24,8 +24,14 @@ inline std::string rewritten(const core::ListFile& file)
             writer.text(run.text, run.size, run.colour);
         if (file.alive) {
             core::LineData line = file.lines.at(i);
-            if (line.origin && file.lineTables.at(i) >= 0)
-                line.origin->table = tables.at(static_cast<std::size_t>(file.lineTables[i]));
+            const auto tableAt = [&](int index) {
+                return index >= 0 ? tables.at(static_cast<std::size_t>(index)) : nullptr;
+            };
+            if (line.origin) {
+                line.origin->table = tableAt(file.lineTables.at(i));
+                line.origin->commonTable = tableAt(file.lineItemTables.at(i).common);
+                line.origin->valuablesTable = tableAt(file.lineItemTables.at(i).valuables);
+            }
             writer.lineData(line);
         }
         writer.endParagraph(paragraph.size, paragraph.colour);
