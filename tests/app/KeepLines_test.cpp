@@ -77,28 +77,8 @@ private:
     std::vector<Draw> m_draws;
 };
 
-class Keep : public MainWindowTest {
+class Keep : public GeneratedListTest {
 public:
-    void generate(void (*run)(core::OutputDocument&, const core::Settings&, core::Dice&),
-                  const core::Settings& settings, std::uint64_t seed = 5)
-    {
-        core::SeededDice dice(seed);
-        run(form->document(), settings, dice);
-        form->document().flush();
-    }
-
-    QTextDocument& document() { return *pane->document(); }
-
-    void generatePocketsWithASpecialItem()
-    {
-        for (std::uint64_t seed = 1; seed < 1000; ++seed) {
-            generate(pickpocket::run, pockets(), seed);
-            if (document().find(QStringLiteral("Special Item*")).hasSelection())
-                return;
-        }
-        FAIL() << "no list with a special item";
-    }
-
     // The nth block whose origin has the role (and, if given, this text); -1 from the end.
     QTextBlock blockWith(LineRole role, int nth = 0, const char* text = nullptr)
     {
@@ -193,7 +173,7 @@ TEST_F(Keep, RollTheRestAgainRollsAllButTheKeptAsOneByOneAndIsOneStepOfUndo)
              return std::vector<QTextBlock>{first, last};
          }},
         {"a special item, and a note on an item rolled again",
-         [](Keep& t) { t.generatePocketsWithASpecialItem(); },
+         [](Keep& t) { t.generatePocketsWithASpecialItem(pockets()); },
          [](Keep& t) {
              const QTextBlock special = t.blockWith(LineRole::PocketItem, 0, "Special Item*");
              EXPECT_TRUE(toggleKeepLine(t.document(), special));
@@ -399,7 +379,7 @@ TEST_F(Keep, TheMenuOffersKeepingAsCheckableEntriesAndTheShortcutsToggleThem)
 
 TEST_F(Keep, MarksFollowTheirLinesThroughEditsAndTheListsOfTheSession)
 {
-    generatePocketsWithASpecialItem();
+    generatePocketsWithASpecialItem(pockets());
     const auto keptTexts = [this] {
         std::vector<QString> texts;
         for (QTextBlock block = document().begin(); block.isValid(); block = block.next())

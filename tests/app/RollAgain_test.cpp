@@ -42,29 +42,8 @@ core::Settings pockets()
     return dockPockets("6");
 }
 
-class RollAgain : public MainWindowTest {
+class RollAgain : public GeneratedListTest {
 public:
-    void generate(void (*run)(core::OutputDocument&, const core::Settings&, core::Dice&),
-                  const core::Settings& settings, std::uint64_t seed = 5)
-    {
-        core::SeededDice dice(seed);
-        run(form->document(), settings, dice);
-        form->document().flush();
-    }
-
-    QTextDocument& document() { return *pane->document(); }
-
-    // A pickpocket list with a special item among its items, the first such seed.
-    void generatePocketsWithASpecialItem()
-    {
-        for (std::uint64_t seed = 1; seed < 1000; ++seed) {
-            generate(pickpocket::run, pockets(), seed);
-            if (document().find(QStringLiteral("Special Item*")).hasSelection())
-                return;
-        }
-        FAIL() << "no list with a special item";
-    }
-
     bool offersToRollLine(const QString& text)
     {
         for (QTextBlock block = document().begin(); block.isValid(); block = block.next())
@@ -117,7 +96,8 @@ TEST_F(RollAgain, TheMenuOffersWhatAppliesToTheLineUnderThePointer)
 {
     using Entries = std::vector<std::pair<std::string, bool>>;
     const Entries none;
-    const Entries item{{"Roll This Item Again", true}, {"Keep This Item", true}, {"Roll the Rest Again", true}};
+    const Entries item{
+        {"Roll This Item Again", true}, {"Keep This Item", true}, {"Roll the Rest Again", true}};
     const Entries element{{"Roll This Element Again", true},
                           {"Roll This Scene Again", true},
                           {"Keep This Element", true},
@@ -127,7 +107,8 @@ TEST_F(RollAgain, TheMenuOffersWhatAppliesToTheLineUnderThePointer)
                            {"Roll This Scene Again", true},
                            {"Keep This Scene", true},
                            {"Roll the Rest Again", true}};
-    const Entries scene{{"Roll This Scene Again", true}, {"Keep This Scene", true}, {"Roll the Rest Again", true}};
+    const Entries scene{
+        {"Roll This Scene Again", true}, {"Keep This Scene", true}, {"Roll the Rest Again", true}};
     const struct {
         const char* name;
         core::Settings settings;
@@ -183,7 +164,7 @@ TEST_F(RollAgain, TheMenuOffersWhatAppliesToTheLineUnderThePointer)
         if (c.scenes)
             generate(streetscene::run, c.settings);
         else
-            generatePocketsWithASpecialItem();
+            generatePocketsWithASpecialItem(pockets());
         const QTextBlock line = c.line(*this);
         ASSERT_TRUE(line.isValid());
         EXPECT_EQ(entriesAt(line), c.expected) << line.text().toStdString();
@@ -210,7 +191,7 @@ TEST_F(RollAgain, OneLineOrOneSceneIsReplacedInPlaceAsOneStepOfUndo)
         // What the run would draw there, from dice like those given.
         std::function<core::MemoryDocument()> expected;
     } cases[] = {
-        {"an item that comes up special", [](RollAgain& t) { t.generatePocketsWithASpecialItem(); },
+        {"an item that comes up special", [](RollAgain& t) { t.generatePocketsWithASpecialItem(pockets()); },
          [](RollAgain& t) { return t.blockWith(LineRole::PocketItem, 2); }, false,
          [] { return std::make_unique<ScriptedDice>(ScriptedDice{d(100, 96)}); },
          [] {
@@ -220,7 +201,7 @@ TEST_F(RollAgain, OneLineOrOneSceneIsReplacedInPlaceAsOneStepOfUndo)
              return m;
          }},
         {"a special item that comes up a common article",
-         [](RollAgain& t) { t.generatePocketsWithASpecialItem(); },
+         [](RollAgain& t) { t.generatePocketsWithASpecialItem(pockets()); },
          [](RollAgain& t) { return t.blockWith(LineRole::PocketItem, 0, "Special Item*"); }, false,
          [] {
              return std::make_unique<ScriptedDice>(ScriptedDice{d(100, 1), d(100, 1)});
@@ -530,7 +511,7 @@ TEST_F(RollAgain, TheShortcutsActOnTheLineAtTheTextCursorAndOnlyThere)
 
 TEST_F(RollAgain, OriginsFollowTheirLinesThroughEditsAboveAndEndWithTheList)
 {
-    generatePocketsWithASpecialItem();
+    generatePocketsWithASpecialItem(pockets());
     const QTextBlock item = blockWith(LineRole::PocketItem, 3);
     const QString text = item.text();
     // Lines typed and pasted above, and one deleted above.
@@ -561,7 +542,7 @@ TEST_F(RollAgain, OriginsFollowTheirLinesThroughEditsAboveAndEndWithTheList)
 
 TEST_F(RollAgain, TheMenuKeyAndShiftF10OpenTheMenuForTheLineAtTheTextCursor)
 {
-    generatePocketsWithASpecialItem();
+    generatePocketsWithASpecialItem(pockets());
     QApplication::setActiveWindow(form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
     pane->setFocus();
