@@ -117,24 +117,12 @@ LoadedItemTable::Parsed Parser::parse()
 {
     core::checkTableText(m_text, m_file);
     m_owner.fill(-1);
-    std::string_view rest = m_text;
-    if (rest.starts_with(core::kByteOrderMark))
-        rest.remove_prefix(core::kByteOrderMark.size());
-    do {
-        const std::size_t end = rest.find('\n');
-        m_line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        if (m_line.ends_with('\r'))
-            m_line.remove_suffix(1);
-        ++m_lineNumber;
-        const std::string_view content = trimmed(m_line);
-        if (content.empty() || content.front() == '#')
-            continue;
+    core::tabletext::forEachContentLine(m_text, m_line, m_lineNumber, [this](std::string_view content) {
         if (isDigit(content.front()))
             rowLine(content);
         else
             tableLine(content);
-    } while (!rest.empty());
+    });
     if (!m_tableLine)
         throw core::TableError(m_file, m_lineNumber, 1,
                                "no 'table:' line: name the table, 'table: common' or 'table: valuables'");

@@ -27,7 +27,6 @@ constexpr std::string_view kAcceptedSteps =
 constexpr int kMaxLevel = 999999;
 
 using core::columnAt;
-using core::kByteOrderMark;
 
 // A step as parsed: its text is a stretch of its section's texts.
 struct ParsedStep {
@@ -95,26 +94,14 @@ private:
 LoadedTable::Parsed Parser::parse()
 {
     core::checkTableText(m_text, m_file);
-    std::string_view rest = m_text;
-    if (rest.starts_with(kByteOrderMark))
-        rest.remove_prefix(kByteOrderMark.size());
-    do {
-        const std::size_t end = rest.find('\n');
-        m_line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        if (m_line.ends_with('\r'))
-            m_line.remove_suffix(1);
-        ++m_lineNumber;
-        const std::string_view content = trimmed(m_line);
-        if (content.empty() || content.front() == '#')
-            continue;
+    core::tabletext::forEachContentLine(m_text, m_line, m_lineNumber, [this](std::string_view content) {
         if (content.front() == '[' && content.back() == ']')
             sectionLine(content);
         else if (!m_section)
             wardLine(content);
         else
             rowLine();
-    } while (!rest.empty());
+    });
     if (!m_wardLine)
         throw TableError(m_file, m_lineNumber, 1, "no 'ward:' line: name the ward, such as 'ward: dock'");
     const auto& sections = m_parsed.sections;

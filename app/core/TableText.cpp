@@ -175,6 +175,25 @@ std::vector<std::pair<std::string_view, std::size_t>> stepWords(std::string_view
     return words;
 }
 
+void forEachContentLine(std::string_view text, std::string_view& line, int& number,
+                        const std::function<void(std::string_view content)>& visit)
+{
+    std::string_view rest = text;
+    if (rest.starts_with(kByteOrderMark))
+        rest.remove_prefix(kByteOrderMark.size());
+    do {
+        const std::size_t end = rest.find('\n');
+        line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        ++number;
+        const std::string_view content = trimmed(line);
+        if (!content.empty() && content.front() != '#')
+            visit(content);
+    } while (!rest.empty());
+}
+
 void appendEscaped(std::string& out, std::string_view text)
 {
     for (char c : text) {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -80,6 +81,13 @@ std::string quoted(std::string_view text);
 // The words of a step between its braces, each with where it begins in the line.
 std::vector<std::pair<std::string_view, std::size_t>> stepWords(std::string_view line, std::size_t open,
                                                                 std::size_t close);
+
+// Each line of a table's text that holds something, without its blanks at either end: the
+// byte-order mark, the line ends, blank lines and comments are the format's own. The line as a
+// whole and its number, counting every line from 1 as messages name them, are kept in line
+// and number for the visit (and after it, the last line's).
+void forEachContentLine(std::string_view text, std::string_view& line, int& number,
+                        const std::function<void(std::string_view content)>& visit);
 
 // Text as a row writes it: a brace doubled.
 void appendEscaped(std::string& out, std::string_view text);
