@@ -11,6 +11,8 @@
 #include "pickpocket/ItemTables.h"
 #include "pickpocket/PickpocketRun.h"
 
+#include "Damage.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -330,29 +332,7 @@ std::string mutated(const std::string& good, std::mt19937& random)
                                          "table: common\n",
                                          "2147483647",
                                          "{amount 1-9}"};
-    std::string text = good;
-    const int edits = 1 + static_cast<int>(random() % 2);
-    for (int e = 0; e < edits && !text.empty(); ++e) {
-        const std::size_t at = random() % text.size();
-        switch (random() % 5) {
-        case 0:
-            text[at] = static_cast<char>(random() % 256);
-            break;
-        case 1:
-            text.erase(at, 1 + random() % 40);
-            break;
-        case 2:
-            text.insert(at, pieces[random() % std::size(pieces)]);
-            break;
-        case 3:
-            text.insert(at, text.substr(random() % text.size(), random() % 200));
-            break;
-        case 4:
-            text.resize(at);
-            break;
-        }
-    }
-    return text;
+    return damaged(good, random, pieces, 2);
 }
 
 TEST(ItemTableFile, RandomlyDamagedFilesAreReadOrRefusedNeverWorse)

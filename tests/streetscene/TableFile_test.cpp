@@ -12,6 +12,8 @@
 #include "streetscene/StreetTables.h"
 #include "streetscene/WardTables.h"
 
+#include "Damage.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -429,29 +431,7 @@ std::string mutated(const std::string& good, std::mt19937& random)
         "{",    "}",       "{{",        "}}",        "{secret ",    "{thief ", "{level ", "%",
         "-",    "[day]\n", "[night]\n", "[any]\n",   "ward: sea\n", "\n",      "\r",      "#",
         "\xC3", "\xA9",    "\xFF",      "999999999", "{dead 100%}", "{guild}"};
-    std::string text = good;
-    const int edits = 1 + static_cast<int>(random() % 6);
-    for (int e = 0; e < edits && !text.empty(); ++e) {
-        const std::size_t at = random() % text.size();
-        switch (random() % 5) {
-        case 0:
-            text[at] = static_cast<char>(random() % 256);
-            break;
-        case 1:
-            text.erase(at, 1 + random() % 40);
-            break;
-        case 2:
-            text.insert(at, pieces[random() % std::size(pieces)]);
-            break;
-        case 3:
-            text.insert(at, text.substr(random() % text.size(), random() % 200));
-            break;
-        case 4:
-            text.resize(at);
-            break;
-        }
-    }
-    return text;
+    return damaged(good, random, pieces, 6);
 }
 
 TEST(TableFile, RandomlyDamagedFilesAreReadOrRefusedNeverWorse)
