@@ -123,6 +123,25 @@ void appendUtf8(std::string& out, std::u16string_view text)
     }
 }
 
+std::size_t utf8Size(std::u16string_view text)
+{
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c < 0x80) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (isHighSurrogate(c) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
+}
+
 std::size_t codePoints(std::string_view utf8)
 {
     return std::size_t(std::count_if(utf8.begin(), utf8.end(),

@@ -29,6 +29,9 @@ void appendUtf8(std::string& out, char32_t codePoint);
 // UTF-16 as UTF-8, straight onto the end of out; ASCII, most of any list, in one go.
 void appendUtf8(std::string& out, std::u16string_view text);
 
+// The bytes UTF-16 takes as UTF-8, a lone surrogate as U+FFFD's three, as appendUtf8 writes it.
+std::size_t utf8Size(std::u16string_view text);
+
 // Characters, not bytes: the lead bytes of a UTF-8 text.
 std::size_t codePoints(std::string_view utf8);
 

@@ -15,31 +15,18 @@
 
 namespace {
 
-// The bytes UTF-16 takes as UTF-8, a lone surrogate as U+FFFD, as the writers encode it.
+// The bytes a stretch of the pane takes as UTF-8, where a line's spans are counted.
 std::size_t utf8Bytes(QStringView text)
 {
-    std::size_t bytes = 0;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            bytes += 1;
-        } else if (c < 0x800) {
-            bytes += 2;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(text[i + 1].unicode())) {
-            bytes += 4;
-            ++i;
-        } else {
-            bytes += 3;
-        }
-    }
-    return bytes;
+    return core::utf8Size(std::u16string_view(text.utf16(), std::size_t(text.size())));
 }
 
 // A line's data gathered fragment by fragment as a block is read.
 class LineSpans {
 public:
-    LineSpans(const ParagraphSink& sink, Copy copy) : m_on(copy == Copy::GameMaster && sink.wantsLineData()) {}
+    LineSpans(const ParagraphSink& sink, Copy copy) : m_on(copy == Copy::GameMaster && sink.wantsLineData())
+    {
+    }
 
     void begin(const QTextBlock& block)
     {

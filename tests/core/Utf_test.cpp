@@ -90,6 +90,7 @@ TEST(Utf, Utf16BecomesUtf8WithLoneSurrogatesReplaced)
         std::string out = "x";
         core::appendUtf8(out, c.text);
         EXPECT_EQ(out, "x" + c.utf8) << c.name;
+        EXPECT_EQ(core::utf8Size(c.text), c.utf8.size()) << c.name;
     }
 }
 
