@@ -430,6 +430,20 @@ QByteArray bytesOf(const QString& path)
     return QString::fromLatin1(bytes).remove(made).toLatin1();
 }
 
+// An OpenDocument copy is a zip archive whose entries carry the time they were written, in
+// steps of two seconds: the copy's bytes but for those times.
+QByteArray withoutZipTimes(QByteArray zip)
+{
+    const auto clear = [&](const QByteArray& signature, qsizetype timeAt) {
+        for (qsizetype at = zip.indexOf(signature); at >= 0 && at + timeAt + 4 <= zip.size();
+             at = zip.indexOf(signature, at + 1))
+            zip.replace(at + timeAt, 4, QByteArray(4, '\0'));
+    };
+    clear(QByteArrayLiteral("PK\x03\x04"), 10); // each entry's own header
+    clear(QByteArrayLiteral("PK\x01\x02"), 12); // the archive's directory
+    return zip;
+}
+
 TEST_F(Keep, TheMarksAreShownInThePaneAndReachNoSavePrintOrCopy)
 {
     generate(streetscene::run, busyScenes());
@@ -458,7 +472,7 @@ TEST_F(Keep, TheMarksAreShownInThePaneAndReachNoSavePrintOrCopy)
         selection.select(QTextCursor::Document);
         const std::unique_ptr<QMimeData> own(ownCopy(selection));
         for (const QString& format : own->formats())
-            all.push_back(format.toLatin1() + ':' + own->data(format));
+            all.push_back(format.toLatin1() + ':' + withoutZipTimes(own->data(format)));
         const std::unique_ptr<QMimeData> players = clipboardData(*playersCopy(document()));
         for (const QString& format : players->formats())
             all.push_back(format.toLatin1() + ':' + players->data(format));
@@ -467,7 +481,18 @@ TEST_F(Keep, TheMarksAreShownInThePaneAndReachNoSavePrintOrCopy)
     const std::vector<QByteArray> unmarked = outputs(QStringLiteral("plain"));
     ASSERT_TRUE(toggleKeepScene(document(), blockWith(LineRole::SceneTitle, 0)));
     ASSERT_TRUE(toggleKeepLine(document(), blockWith(LineRole::SceneElement, -1)));
-    EXPECT_EQ(outputs(QStringLiteral("marked")), unmarked);
+    const std::vector<QByteArray> marked = outputs(QStringLiteral("marked"));
+    ASSERT_EQ(marked.size(), unmarked.size());
+    for (std::size_t i = 0; i < marked.size(); ++i) {
+        const QByteArray& a = marked[i];
+        const QByteArray& b = unmarked[i];
+        qsizetype at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at])
+            ++at;
+        EXPECT_EQ(a, b) << "output " << i << " parts at byte " << at << ": \""
+                        << a.mid(std::max<qsizetype>(0, at - 40), 120).toStdString() << "\" against \""
+                        << b.mid(std::max<qsizetype>(0, at - 40), 120).toStdString() << '"';
+    }
 
     // In the pane: the stroke in the margin and the band across, on kept lines only.
     pane->showMarks();
