@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "app/DesktopIdentity.h"
+#include "app/FirstPaint.h"
 #include "app/FormLook.h"
 #include "app/ModalDialogs.h"
 #include "app/Unit1.h"
@@ -16,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -148,6 +150,13 @@ core::Settings Application::settings() const
 
 int Application::run(const QStringList& files)
 {
+    // Qt's painter hands a tall fill or image to the threads of the global pool, a band each.
+    // The first paint of the window does that for the group boxes' frames, and starting a
+    // thread for each core cost more (some 3 ms) than the bands it saved: one thread until then.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    afterFirstPaint([pool, threads] { pool->setMaxThreadCount(threads); });
     m_form1->show();
     if (!files.isEmpty()) // after the window has shown, so that an error box has it to stand over
         QTimer::singleShot(0, m_form1.get(), [form = m_form1.get(), files] { form->openFiles(files); });

@@ -1,5 +1,7 @@
 #include "app/DesktopIdentity.h"
 
+#include "app/FirstPaint.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QIconEngine>
@@ -96,7 +98,8 @@ public:
         if (drawn.isNull())
             return {};
         QPixmap pixmap = QPixmap::fromImage(
-            drawn.size() == actual ? drawn : drawn.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            drawn.size() == actual ? drawn
+                                   : drawn.scaled(actual, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         if (mode != QIcon::Normal && mode != QIcon::Active && qApp) {
             QStyleOption option;
             option.palette = QGuiApplication::palette();
@@ -156,7 +159,17 @@ QIcon programIcon()
 void setDesktopIdentity()
 {
     QGuiApplication::setDesktopFileName(desktopId());
-    QApplication::setWindowIcon(programIcon());
+    // The window manager reads the icon from the window at every size it has (the 256 px one
+    // too), which took some 3 ms before the first paint: the icon comes just after it, and the
+    // window manager shows it on the frame a moment later. Windows made after it have it at once.
+    static bool iconAsked = false;
+    if (QApplication::windowIcon().isNull() && !iconAsked) {
+        iconAsked = true;
+        afterFirstPaint([] {
+            iconAsked = false;
+            QApplication::setWindowIcon(programIcon());
+        });
+    }
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     // One for the application, however often it is set up (each window test sets it up anew),

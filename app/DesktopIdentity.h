@@ -13,6 +13,7 @@ QString desktopId();
 // The program's icon, rendered from its drawing at the sizes the desktop asks for most.
 QIcon programIcon();
 
-// Gives the application its desktop file name and window icon, and, under X11, names the
-// class of every top-level window after the id before the window is first mapped.
+// Gives the application its desktop file name and, once its first window is painted, its
+// window icon, and, under X11, names the class of every top-level window after the id before
+// the window is first mapped.
 void setDesktopIdentity();

@@ -6,6 +6,9 @@
 # makes one).
 #
 #     bash scripts/startup-bench.sh [--openbox] [RUNS]
+#
+# VELLMARCH_STARTUP_PROGRAMS, a list of programs separated by spaces, times those against the
+# floor in place of the build's own (two builds side by side, say).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
 openbox=no
@@ -42,4 +45,4 @@ if [ "$openbox" = yes ]; then
 fi
 
 "$build/bench/startup/vellmarch_startup" "$build/bench/startup/libvellmarch_first_paint_probe.so" "$runs" \
-    "$build/bench/startup/vellmarch_bare_window" "$build/app/vellmarch"
+    "$build/bench/startup/vellmarch_bare_window" ${VELLMARCH_STARTUP_PROGRAMS:-"$build/app/vellmarch"}

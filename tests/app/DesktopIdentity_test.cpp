@@ -1,9 +1,14 @@
-// The program's icon: its drawings at the sizes rendered, decoded without the image plugins.
+// The program's icon: its drawings at the sizes rendered, decoded without the image plugins,
+// and given to the windows once the first of them is painted.
 
 #include "app/DesktopIdentity.h"
+#include "app/FirstPaint.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPixmap>
+#include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +41,33 @@ TEST(ProgramIcon, GivesEachSizeFromItsDrawingWithoutLoadingTheImagePlugins)
     }
     // The JPEG plugin (and the JPEG library with it) is for the About box's pictures.
     EXPECT_FALSE(loaded("libqjpeg")) << "the image plugins were asked for a PNG";
+}
+
+class CountedPaints final : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
+TEST(ProgramIcon, ComesToTheWindowsOnceTheFirstOfThemIsPaintedWithWhatWaitedForIt)
+{
+    // A process of its own: no window of an earlier test has been painted, nor the icon set.
+    setDesktopIdentity();
+    CountedPaints window;
+    window.resize(200, 100);
+    int paintsBefore = -1;
+    afterFirstPaint([&] { paintsBefore = window.paints; });
+    QApplication::processEvents();
+    EXPECT_TRUE(QApplication::windowIcon().isNull()) << "the icon came before any window showed";
+    EXPECT_EQ(paintsBefore, -1) << "the work ran before any window showed";
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paintsBefore != -1; }, 5000));
+    EXPECT_GE(paintsBefore, 1) << "the work ran before the window was painted";
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }, 5000));
+    EXPECT_EQ(window.windowIcon().availableSizes(), programIcon().availableSizes());
 }
 
 } // namespace

@@ -37,6 +37,21 @@ void say(const char* key, const QString& value)
     _exit(code);
 }
 
+// The window icon comes just after the first window is painted.
+void sayIconOnceGiven()
+{
+    static int looks = 0;
+    if (QApplication::windowIcon().isNull() && ++looks <= 200) {
+        QTimer::singleShot(25, sayIconOnceGiven);
+        return;
+    }
+    QStringList sizes;
+    for (const QSize& size : QApplication::windowIcon().availableSizes())
+        sizes << QString::number(size.width());
+    say("icon-sizes", sizes.join(QLatin1Char(' ')));
+    finish(0);
+}
+
 void pressHelpOnceShown()
 {
     static int looks = 0;
@@ -58,11 +73,7 @@ void pressHelpOnceShown()
     say("help-file", QFileInfo(browser->source().toLocalFile()).canonicalFilePath());
     say("help-starts", browser->toPlainText().section(QLatin1Char('\n'), 0, 0));
     say("desktop-file-name", QGuiApplication::desktopFileName());
-    QStringList sizes;
-    for (const QSize& size : QApplication::windowIcon().availableSizes())
-        sizes << QString::number(size.width());
-    say("icon-sizes", sizes.join(QLatin1Char(' ')));
-    finish(0);
+    sayIconOnceGiven();
 }
 
 void install()

@@ -208,10 +208,18 @@ TEST_F(UnderAWindowManager, WindowsCarryTheDesktopIdAsTheirClassAndTheProgramsIc
         EXPECT_EQ(run(QStringLiteral("xprop"),
                       {QStringLiteral("-id"), hex(window.winId()), QStringLiteral("WM_CLASS")}),
                   expected);
-        const QString icon = run(QStringLiteral("xprop"), {QStringLiteral("-id"), hex(window.winId()),
-                                                           QStringLiteral("_NET_WM_ICON")});
+        // The icon follows the first paint of the program's first window, a moment after it;
+        // until then openbox puts a 48 px icon of its own on a window that has none.
+        QString shown;
+        QTest::qWaitFor(
+            [&] {
+                shown = run(QStringLiteral("xprop"),
+                            {QStringLiteral("-id"), hex(window.winId()), QStringLiteral("_NET_WM_ICON")});
+                return shown.contains(QStringLiteral("Icon (16 x 16)"));
+            },
+            5000);
         for (const char* size : {"16 x 16", "48 x 48"})
-            EXPECT_TRUE(icon.contains(QStringLiteral("Icon (%1)").arg(QLatin1String(size)))) << size;
+            EXPECT_TRUE(shown.contains(QStringLiteral("Icon (%1)").arg(QLatin1String(size)))) << size;
     };
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
     check(*form, "main window");
