@@ -53,36 +53,58 @@ void appendNumber(std::string& out, long long value)
 }
 
 // Whether a JSON string holds the text as it is: printable ASCII but the quote and the
-// backslash. Eight bytes at a time, as most of every list is such text.
+// backslash. Most of every list is such text, in short lines: the check reads whole words,
+// the last one overlapping the one before rather than finishing byte by byte.
 bool isPlainInJson(std::string_view text)
 {
     constexpr std::uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-    const auto hasZero = [](std::uint64_t x) { return ((x - kOnes) & ~x & kHighs) != 0; };
-    const auto hasLess = [](std::uint64_t x, unsigned n) { return ((x - kOnes * n) & ~x & kHighs) != 0; };
-    std::size_t i = 0;
+    const auto plainWord = [](std::uint64_t x) {
+        const auto hasZero = [](std::uint64_t y) { return ((y - kOnes) & ~y & kHighs) != 0; };
+        const bool below = ((x - kOnes * 0x20) & ~x & kHighs) != 0; // a byte under 0x20
+        return (x & kHighs) == 0 && !below && !hasZero(x ^ (kOnes * 0x7f)) && !hasZero(x ^ (kOnes * '"')) &&
+               !hasZero(x ^ (kOnes * '\\'));
+    };
+    const char* const data = text.data();
+    const std::size_t size = text.size();
 #ifdef __SSE2__
     // Sixteen at a time where the processor has it (every x86-64 does).
-    const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
-    const __m128i below = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7f);
-    for (; i + 16 <= text.size(); i += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        // Signed compares: bytes from 0x80 up are negative, below 0x20 too.
-        const __m128i bad =
-            _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(x, below), _mm_cmpeq_epi8(x, del)),
-                         _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)));
-        if (_mm_movemask_epi8(bad) != 0)
-            return false;
+    if (size >= 16) {
+        const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+        const __m128i below = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7f);
+        const auto plainBlock = [&](const char* at) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            // Signed compares: bytes from 0x80 up are negative, below 0x20 too.
+            const __m128i bad =
+                _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(x, below), _mm_cmpeq_epi8(x, del)),
+                             _mm_or_si128(_mm_cmpeq_epi8(x, quote), _mm_cmpeq_epi8(x, backslash)));
+            return _mm_movemask_epi8(bad) == 0;
+        };
+        for (std::size_t i = 0; i + 16 < size; i += 16)
+            if (!plainBlock(data + i))
+                return false;
+        return plainBlock(data + size - 16);
     }
 #endif
-    for (; i + 8 <= text.size(); i += 8) {
+    std::size_t i = 0;
+    for (; i + 8 < size; i += 8) {
         std::uint64_t x;
-        std::memcpy(&x, text.data() + i, 8);
-        if ((x & kHighs) != 0 || hasLess(x, 0x20) || hasZero(x ^ (kOnes * 0x7f)) ||
-            hasZero(x ^ (kOnes * '"')) || hasZero(x ^ (kOnes * '\\')))
+        std::memcpy(&x, data + i, 8);
+        if (!plainWord(x))
             return false;
     }
-    for (; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    if (size >= 8) {
+        std::uint64_t x;
+        std::memcpy(&x, data + size - 8, 8);
+        return plainWord(x);
+    }
+    if (size >= 4) { // two words of four, overlapping, as one of eight
+        std::uint32_t low, high;
+        std::memcpy(&low, data, 4);
+        std::memcpy(&high, data + size - 4, 4);
+        return plainWord(low | std::uint64_t(high) << 32);
+    }
+    for (; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
         if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\')
             return false;
     }
@@ -160,9 +182,17 @@ void JsonDocument::appendText(std::string_view text)
 
 const JsonDocument::Fields& JsonDocument::fieldsFor(int size, core::Colour colour, core::LineRole role)
 {
-    for (const Fields& known : m_fields)
-        if (known.size == size && known.colour == colour && known.role == role)
-            return known;
+    const auto same = [&](const Fields& known) {
+        return known.size == size && known.colour == colour && known.role == role;
+    };
+    // Lines of a kind come in runs (a scene's elements, a list's items): the last kind first.
+    if (m_lastFields < m_fields.size() && same(m_fields[m_lastFields]))
+        return m_fields[m_lastFields];
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        if (same(m_fields[i])) {
+            m_lastFields = i;
+            return m_fields[i];
+        }
     Fields made{size, colour, role, "\",\"size\":", {}, {}};
     appendNumber(made.open, size);
     made.open += std::string_view(",\"colour\":\"");
@@ -177,11 +207,28 @@ const JsonDocument::Fields& JsonDocument::fieldsFor(int size, core::Colour colou
     if (m_fields.size() == kKept)
         m_fields.clear();
     m_fields.push_back(std::move(made));
+    m_lastFields = m_fields.size() - 1;
     return m_fields.back();
 }
 
 void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
 {
+    const core::Origin& origin = currentOrigin();
+    // Most lines come whole, in plain text, without secrets or tables of one's own: written
+    // with no count, no cut-off character to hold and no field but the line's kind to find.
+    if (!m_open && secrets.empty() && !origin.table && !origin.commonTable && !origin.valuablesTable &&
+        isPlainInJson(text)) {
+        if (m_first)
+            m_sink.write(std::string_view("\n{\"text\":\""));
+        else if (m_closing)
+            m_sink.write(m_fields[*m_closing].closedThenNext);
+        else
+            m_sink.write(std::string_view(",\n{\"text\":\""));
+        m_first = false;
+        m_sink.write(text);
+        m_closing = std::size_t(&fieldsFor(currentSize(), currentColour(), origin.role) - m_fields.data());
+        return;
+    }
     open();
     const std::size_t before = m_written + core::codePoints(m_held);
     writeText(text);
@@ -194,8 +241,7 @@ void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
     // Its fields up to the secrets depend on the line's size, colour and role only: they are
     // made once for each such kind of line, and most lines of a list write them as they are.
     // No line allocates.
-    const Fields& fields = fieldsFor(currentSize(), currentColour(), currentOrigin().role);
-    const core::Origin& origin = currentOrigin();
+    const Fields& fields = fieldsFor(currentSize(), currentColour(), origin.role);
     const bool tables = !isPlayersCopy() && (origin.table || origin.commonTable || origin.valuablesTable);
     if (secrets.empty() && !tables) {
         // Written with the next line's start, or at the end of the list.

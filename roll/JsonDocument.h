@@ -83,6 +83,7 @@ private:
     };
     const Fields& fieldsFor(int size, core::Colour colour, core::LineRole role);
     std::vector<Fields> m_fields;
+    std::size_t m_lastFields = 0;         // the kind the last line was of
     std::optional<std::size_t> m_closing; // the line ended, its fields not yet written
     std::vector<std::shared_ptr<const core::TableSource>> m_tables; // in the order lines use them
 };

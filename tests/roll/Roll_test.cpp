@@ -607,8 +607,10 @@ TEST(Roll, JsonEscapesEveryByteThatNeedsItWhereverItStandsInALine)
 {
     const std::string needy[] = {"\"",   "\\",       std::string(1, '\t'), std::string(1, '\x1f'),
                                  "\x7f", "\xc3\xa9", "\xe2\x80\xa8"};
-    for (const std::size_t length : {1u, 7u, 8u, 15u, 16u, 17u, 31u, 33u}) {
-        for (std::size_t at = 0; at < length; at += 3) {
+    // Every length up to past two blocks of sixteen, at every place: the writer reads a short
+    // line as words that overlap, so each place falls in one word, in two or at an edge.
+    for (std::size_t length = 1; length <= 40; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
             for (const std::string& byte : needy) {
                 std::string text(length, 'a');
                 text.replace(at, 1, byte);

@@ -211,13 +211,14 @@ TEST_F(UnderAWindowManager, WindowsCarryTheDesktopIdAsTheirClassAndTheProgramsIc
         // The icon follows the first paint of the program's first window, a moment after it;
         // until then openbox puts a 48 px icon of its own on a window that has none.
         QString shown;
-        QTest::qWaitFor(
+        const bool given = QTest::qWaitFor(
             [&] {
                 shown = run(QStringLiteral("xprop"),
                             {QStringLiteral("-id"), hex(window.winId()), QStringLiteral("_NET_WM_ICON")});
                 return shown.contains(QStringLiteral("Icon (16 x 16)"));
             },
             5000);
+        EXPECT_TRUE(given) << "no icon of the program's own on the window";
         for (const char* size : {"16 x 16", "48 x 48"})
             EXPECT_TRUE(shown.contains(QStringLiteral("Icon (%1)").arg(QLatin1String(size)))) << size;
     };
