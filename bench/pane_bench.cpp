@@ -1,6 +1,6 @@
 // Filling the real pane through the document, as the window does (a new list handed to the
 // pane through the lists of the session), against the floor of loading the same text with
-// setPlainText, side by side in one process, at lists of about 1 k, 10 k, 100 k lines and the
+// setPlainText, in turn in one process, at lists of about 1 k, 10 k, 100 k lines and the
 // longest that fits in the pane.
 
 #include "BenchPane.h"
@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <chrono>
 #include <memory>
 
 #include <benchmark/benchmark.h>
@@ -42,50 +43,83 @@ Generator listOf(Kind kind, std::int64_t count)
     };
 }
 
-void paneFill(benchmark::State& state, Kind kind)
-{
-    const Generator generate = listOf(kind, state.range(0));
-    Pane pane;
-    // One list kept: the one shown goes when the next comes, as the floor's text does.
-    ListHistory history(pane.edit, 1);
-    PaneDocument doc(pane.edit);
-    doc.setHistory(&history);
-    std::size_t lines = 0;
-    for (auto _ : state) {
+// A list as the window fills the pane with it: rolled into the document, handed to the pane
+// through the lists of the session, laid out and painted.
+struct Filling {
+    Filling(Kind kind, std::int64_t count)
+        : generate(listOf(kind, count)), history(pane.edit, 1), doc(pane.edit)
+    {
+        // One list kept: the one shown goes when the next comes, as the floor's text does.
+        doc.setHistory(&history);
+    }
+
+    void fill()
+    {
         core::SeededDice dice(2026);
         doc.clear();
         generate(doc, dice);
         doc.flush();
         QApplication::processEvents();
-        lines = static_cast<std::size_t>(pane.edit.document()->blockCount());
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines));
-    state.counters["lines"] = static_cast<double>(lines);
-    state.counters["chars"] = static_cast<double>(pane.edit.document()->characterCount());
-}
 
-void plainTextFloor(benchmark::State& state, Kind kind)
-{
-    core::MemoryDocument memory;
-    core::SeededDice dice(2026);
-    listOf(kind, state.range(0))(memory, dice);
-    QString text;
-    for (const core::Line& line : memory.lines())
-        text += QString::fromStdString(line.text) + QLatin1Char('\n');
+    Generator generate;
     Pane pane;
-    for (auto _ : state) {
+    ListHistory history;
+    PaneDocument doc;
+};
+
+// The floor: the same text loaded into a pane of its own with setPlainText.
+struct Floor {
+    Floor(Kind kind, std::int64_t count)
+    {
+        core::MemoryDocument memory;
+        core::SeededDice dice(2026);
+        listOf(kind, count)(memory, dice);
+        for (const core::Line& line : memory.lines())
+            text += QString::fromStdString(line.text) + QLatin1Char('\n');
+        lines = memory.lines().size();
+    }
+
+    void fill()
+    {
         pane.edit.setPlainText(text);
         QApplication::processEvents();
     }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * memory.lines().size()));
-    state.counters["lines"] = static_cast<double>(memory.lines().size());
-    state.counters["chars"] = static_cast<double>(text.size());
+
+    QString text;
+    std::size_t lines = 0;
+    Pane pane;
+};
+
+// The fill and its floor in turn, iteration by iteration, so that a machine whose speed
+// changes during the run changes both alike. The time is the fill's; "floor_ms" is the
+// floor's and "ratio" the one over the other.
+void paneFill(benchmark::State& state, Kind kind)
+{
+    Filling filling(kind, state.range(0));
+    Floor floor(kind, state.range(0));
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> filled{}, floored{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        filling.fill();
+        const auto between = Clock::now();
+        floor.fill();
+        const auto end = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(between - start).count());
+        filled += between - start;
+        floored += end - between;
+    }
+    const auto lines = static_cast<std::size_t>(filling.pane.edit.document()->blockCount());
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines));
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["floor_ms"] = 1e3 * floored.count() / double(state.iterations());
+    state.counters["ratio"] = filled.count() / floored.count();
 }
 
-// Each size's case and its floor one after the other, so that both see the same machine.
 void sized(benchmark::internal::Benchmark* b, std::int64_t longest)
 {
-    b->ArgName("count")->Unit(benchmark::kMillisecond);
+    b->ArgName("count")->Unit(benchmark::kMillisecond)->UseManualTime();
     for (const std::int64_t count : {std::int64_t(222), std::int64_t(2222), std::int64_t(22222), longest})
         b->Arg(count);
 }
@@ -118,8 +152,8 @@ void openSaved(benchmark::State& state, const Generator& generate)
     std::unique_ptr<QTextDocument> shown;
     std::size_t characters = 0;
     for (auto _ : state) {
-        std::unique_ptr<QTextDocument> document =
-            listDocument(core::readListFile(bytes, "list.rtf"), "list.rtf", pane.edit.document()->defaultFont());
+        std::unique_ptr<QTextDocument> document = listDocument(
+            core::readListFile(bytes, "list.rtf"), "list.rtf", pane.edit.document()->defaultFont());
         pane.edit.setDocument(document.get());
         shown = std::move(document);
         QApplication::processEvents();
@@ -136,19 +170,14 @@ BENCHMARK_CAPTURE(paneFill, fullpane, Kind::StreetScene)
     ->Name("BM_PaneFill/fullpane")
     ->Arg(42'000)
     ->ArgName("count")
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK_CAPTURE(openSaved, BM_OpenList_FullPane, fullPaneList())
     ->Name("BM_OpenList/fullpane")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(paneFill, pickpocket, Kind::Pickpocket)->Name("BM_PaneFill/pickpocket")->Apply([](auto* b) {
     sized(b, 42'000);
 });
-BENCHMARK_CAPTURE(plainTextFloor, pickpocket, Kind::Pickpocket)
-    ->Name("BM_PanePlainTextFloor/pickpocket")
-    ->Apply([](auto* b) { sized(b, 42'000); });
-BENCHMARK_CAPTURE(paneFill, streetscene, Kind::StreetScene)->Name("BM_PaneFill/streetscene")->Apply([](auto* b) {
-    sized(b, 40'000);
-});
-BENCHMARK_CAPTURE(plainTextFloor, streetscene, Kind::StreetScene)
-    ->Name("BM_PanePlainTextFloor/streetscene")
+BENCHMARK_CAPTURE(paneFill, streetscene, Kind::StreetScene)
+    ->Name("BM_PaneFill/streetscene")
     ->Apply([](auto* b) { sized(b, 40'000); });

@@ -22,8 +22,13 @@
 namespace {
 
 // Most of a document's blocks, pieces and lines' origins are small allocations, which the C
-// library keeps for the process after they are freed: the pages of an emptied list go back to
-// the system at once, or the memory it held would stay the process's.
+// library keeps for the process after they are freed, for the next lists to use; the pages of
+// emptied lists go back to the system once the window has been idle a moment, or at once when
+// they come to this much. Handing them back on every list cost a fifth of the time of filling
+// the pane with a list of 10,000 lines, the next list taking every page anew from the system.
+constexpr std::size_t kReturnAtOnceBytes = std::size_t(64) << 20;
+constexpr int kReturnWhenIdleMs = 1000;
+
 void returnFreedMemory()
 {
 #if defined(__GLIBC__)
@@ -58,6 +63,12 @@ QString headingOf(const QTextDocument& document)
 ListHistory::ListHistory(QTextEdit& pane, std::size_t maxLists, std::size_t maxCharacters)
     : m_pane(pane), m_maxLists(std::max<std::size_t>(maxLists, 1)), m_maxCharacters(maxCharacters)
 {
+    m_returnWhenIdle.setSingleShot(true);
+    m_returnWhenIdle.setInterval(kReturnWhenIdleMs);
+    connect(&m_returnWhenIdle, &QTimer::timeout, this, [this] {
+        returnFreedMemory();
+        m_freedSinceReturned = 0;
+    });
 }
 
 ListHistory::~ListHistory()
@@ -190,10 +201,9 @@ void ListHistory::compact(Kept& kept)
 
 void ListHistory::bound()
 {
-    bool freed = false;
     // The oldest go first; the one shown, the newest, never. What the compact lists hold is
     // bounded only once the lists to be compacted are.
-    const auto dropOldest = [this, &freed](std::size_t maxCompactBytes) {
+    const auto dropOldest = [this](std::size_t maxCompactBytes) {
         std::size_t characters = 0, compacted = 0;
         for (const Kept& kept : m_lists) {
             characters += kept.characters();
@@ -205,10 +215,11 @@ void ListHistory::bound()
             emit oldestDropped(name(0));
             characters -= oldest.characters();
             compacted -= oldest.compact ? oldest.compact->bytes() : 0;
+            m_freedSinceReturned +=
+                oldest.compact ? oldest.compact->bytes() : estimatedBytes(*oldest.document);
             delete oldest.document;
             m_lists.erase(m_lists.begin());
             --m_shown;
-            freed = true;
         }
     };
     dropOldest(SIZE_MAX);
@@ -226,13 +237,18 @@ void ListHistory::bound()
         bytes += estimatedBytes(*kept.document);
         if (n + 1 < m_liveLists && bytes <= m_liveBytes)
             continue;
+        m_freedSinceReturned += estimatedBytes(*kept.document);
         compact(kept);
-        freed = true;
     }
 
     dropOldest(m_compactBytes);
-    if (freed)
+    if (m_freedSinceReturned >= kReturnAtOnceBytes) {
+        m_returnWhenIdle.stop();
         returnFreedMemory();
+        m_freedSinceReturned = 0;
+    } else if (m_freedSinceReturned > 0) {
+        m_returnWhenIdle.start(); // again from now: while lists come one after another, it waits
+    }
 }
 
 void ListHistory::showList(std::size_t index)

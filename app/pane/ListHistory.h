@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QString>
 #include <QTime>
+#include <QTimer>
 
 #include <cstddef>
 #include <cstdint>
@@ -83,7 +84,7 @@ public:
     static void showInPane(QTextEdit& pane, QTextDocument& document);
 
 signals:
-    void changed(); // what is shown, or what is there to go to
+    void changed();                          // what is shown, or what is there to go to
     void oldestDropped(const QString& name); // a list no longer kept, for a new one or the bounds
 
 private:
@@ -115,6 +116,8 @@ private:
     std::size_t m_liveLists = kLiveLists;
     std::size_t m_liveBytes = kLiveBytes;
     std::size_t m_compactBytes = kCompactBytes;
+    std::size_t m_freedSinceReturned = 0; // what lists dropped or compacted held, about
+    QTimer m_returnWhenIdle;              // hands their memory back to the system
     std::vector<Kept> m_lists;
     std::size_t m_shown = 0;
     std::uint64_t m_clock = 0;
