@@ -6,7 +6,7 @@
 
 #include <functional>
 
-// Runs the work once a top-level window has been exposed and painted, on the next turn of the
-// event loop. Work handed over before any window shows waits for the first one; handed over
-// later, for the next window to be exposed.
+// Runs the work once a top-level window has been exposed, painted and its painting sent to the
+// display, on a later turn of the event loop. Work handed over before any window shows waits
+// for the first one; handed over later, for the next window to be exposed.
 void afterFirstPaint(std::function<void()> work);
