@@ -11,6 +11,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
+#include <vector>
+
 PaneDocument::PaneDocument(QTextEdit& pane, std::size_t capacity) : m_pane(pane), m_capacity(capacity) {}
 
 QTextCharFormat PaneDocument::charFormat(int size, core::Colour colour)
@@ -91,12 +94,26 @@ void PaneDocument::write(QTextDocument& document) const
     if (!cursor.block().text().isEmpty())
         cursor.insertText(QStringLiteral("\n"), first); // typed text without a break of its own
     cursor.setBlockCharFormat(first);
-    QTextCharFormat format;
+    // A list has a few kinds of line; each kind's format is made once, and a format used again
+    // is found again in the document's own at once (it keeps its key).
+    struct Made {
+        int size;
+        core::Colour colour;
+        QTextCharFormat format;
+    };
+    std::vector<Made> made;
+    const QTextCharFormat* format = &first;
     for (const Piece& piece : m_pieces) {
-        format = charFormat(piece.size, piece.colour);
-        insertWithSecrets(cursor, piece.text, piece.secrets, format);
+        auto kind = std::find_if(made.begin(), made.end(), [&](const Made& m) {
+            return m.size == piece.size && m.colour == piece.colour;
+        });
+        if (kind == made.end())
+            kind =
+                made.insert(made.end(), Made{piece.size, piece.colour, charFormat(piece.size, piece.colour)});
+        format = &kind->format;
+        insertWithSecrets(cursor, piece.text, piece.secrets, *format);
     }
-    cursor.insertText(QStringLiteral("\n"), format); // the pane ends after a line break
+    cursor.insertText(QStringLiteral("\n"), *format); // the pane ends after a line break
     cursor.endEditBlock();
 }
 
