@@ -1,9 +1,9 @@
 #pragma once
 
-// What the pane benchmarks share: the long lists, and a pane set up like the main window's,
-// shown on the offscreen platform.
+// What the pane benchmarks share: the long lists, and the tests' pane set up like the main
+// window's, shown on the offscreen platform.
 
-#include "app/pane/PaneDocument.h"
+#include "Pane.h" // tests/support
 #include "pickpocket/PickpocketRun.h"
 #include "streetscene/StreetSceneRun.h"
 
@@ -11,8 +11,6 @@
 #include <QTextEdit>
 
 #include <functional>
-
-using Generator = std::function<void(core::OutputDocument&, core::Dice&)>;
 
 // North Ward lists average 4.5 items: 20,000 lists come to about 90,000 lines.
 inline Generator longPickpocketList()
@@ -34,16 +32,11 @@ inline Generator longStreetSceneList()
     };
 }
 
-struct Pane {
-    QTextEdit edit;
-
-    Pane()
+// The tests' pane, set up as the main window's, here shown on the offscreen platform and
+// painted after each list as the window is.
+struct ShownPane : Pane {
+    ShownPane()
     {
-        edit.setFont(QFont(QStringLiteral("Comic Sans MS"), 10));
-        edit.setLineWrapMode(QTextEdit::NoWrap);
-        edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        edit.resize(527, 472);
         edit.show();
         QApplication::processEvents();
     }
@@ -51,10 +44,7 @@ struct Pane {
     // Writes the list into the pane as the main window does, with a fixed seed.
     void fill(const Generator& generate)
     {
-        PaneDocument document(edit);
-        core::SeededDice dice(2026);
-        generate(document, dice);
-        document.flush();
+        Pane::fill(generate, 2026);
         QApplication::processEvents();
     }
 };

@@ -63,7 +63,7 @@ struct Filling {
     }
 
     Generator generate;
-    Pane pane;
+    ShownPane pane;
     ListHistory history;
     PaneDocument doc;
 };
@@ -88,7 +88,7 @@ struct Floor {
 
     QString text;
     std::size_t lines = 0;
-    Pane pane;
+    ShownPane pane;
 };
 
 // The fill and its floor in turn, iteration by iteration, so that a machine whose speed
@@ -139,7 +139,7 @@ void openSaved(benchmark::State& state, const Generator& generate)
 {
     std::string bytes;
     {
-        Pane rolled;
+        ShownPane rolled;
         rolled.fill(generate);
         QTemporaryDir folder;
         const QString name = folder.filePath(QStringLiteral("list.rtf"));
@@ -148,7 +148,7 @@ void openSaved(benchmark::State& state, const Generator& generate)
         file.open(QIODevice::ReadOnly);
         bytes = file.readAll().toStdString();
     }
-    Pane pane;
+    ShownPane pane;
     std::unique_ptr<QTextDocument> shown;
     std::size_t characters = 0;
     for (auto _ : state) {

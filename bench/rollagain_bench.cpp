@@ -45,7 +45,7 @@ QTextBlock middleBlockWith(QTextDocument& document, core::LineRole role)
 
 void rollAgain(benchmark::State& state, const Generator& generate, core::LineRole role, bool scene)
 {
-    Pane pane;
+    ShownPane pane;
     pane.fill(generate);
     QTextDocument& document = *pane.edit.document();
     state.counters["characters"] = document.characterCount();
@@ -82,7 +82,7 @@ void BM_RollSceneAgainInAHugeList(benchmark::State& state)
 // BM_FillAHugeStreetSceneList).
 void rollTheRest(benchmark::State& state, const Generator& generate, core::LineRole kept)
 {
-    Pane pane;
+    ShownPane pane;
     core::SeededDice dice(7);
     for (auto _ : state) {
         state.PauseTiming();
@@ -112,7 +112,7 @@ void BM_RollTheRestOfAHugeStreetSceneList(benchmark::State& state)
 
 void BM_FillAHugeStreetSceneList(benchmark::State& state)
 {
-    Pane pane;
+    ShownPane pane;
     for (auto _ : state)
         pane.fill(hugeStreetSceneList());
     state.counters["characters"] = pane.edit.document()->characterCount();
@@ -121,7 +121,7 @@ void BM_FillAHugeStreetSceneList(benchmark::State& state)
 // Filling the pane with the huge list, origins and all.
 void BM_FillAHugeList(benchmark::State& state)
 {
-    Pane pane;
+    ShownPane pane;
     for (auto _ : state)
         pane.fill(hugePickpocketList());
     state.counters["characters"] = pane.edit.document()->characterCount();

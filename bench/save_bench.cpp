@@ -78,7 +78,7 @@ std::unique_ptr<QTextDocument> takeDocument(Pane& pane)
 
 void BM_SaveRtf(benchmark::State& state)
 {
-    Pane pane;
+    ShownPane pane;
     pane.fill(longPickpocketList());
     saveAgainAndAgain(state, pane);
 }
@@ -96,7 +96,7 @@ void typeInto(QTextDocument& document, int every, int from = 0, int lines = 1)
 
 void saveEdited(benchmark::State& state, const std::function<void(QTextDocument&)>& edit)
 {
-    Pane pane;
+    ShownPane pane;
     pane.fill(longPickpocketList());
     const std::unique_ptr<QTextDocument> document = takeDocument(pane);
     edit(*document);
@@ -130,7 +130,7 @@ void BM_SaveRtfEditedEveryLine(benchmark::State& state)
 // The same, with no list in memory at all: the whole document read as it is.
 void BM_SaveRtfFromTheDocument(benchmark::State& state)
 {
-    Pane pane;
+    ShownPane pane;
     pane.fill(longPickpocketList());
     delete pane.edit.document()->findChild<GeneratedList*>();
     saveAgainAndAgain(state, pane);
@@ -138,7 +138,7 @@ void BM_SaveRtfFromTheDocument(benchmark::State& state)
 
 void BM_SavePlainTextFloor(benchmark::State& state)
 {
-    Pane pane;
+    ShownPane pane;
     pane.fill(longPickpocketList());
     QTemporaryDir folder;
     const QString fileName = folder.filePath(QStringLiteral("list.txt"));
@@ -162,7 +162,7 @@ void BM_SavePlainTextFloor(benchmark::State& state)
 // players': the players' copy is read from the document itself, leaving the secrets out.
 void BM_SaveStreetScenes(benchmark::State& state)
 {
-    Pane pane;
+    ShownPane pane;
     pane.fill(longStreetSceneList());
     saveAgainAndAgain(state, *pane.edit.document(), state.range(0) != 0 ? Copy::Players : Copy::GameMaster);
 }
