@@ -1,7 +1,8 @@
 #include "pickpocket/ItemTableFile.h"
 
+#include "app/core/Decimal.h"
+
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -29,20 +30,13 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-void appendNumber(std::string& text, std::int64_t value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text.append(buffer, result.ptr);
-}
-
 // "05-10", "67": as the file writes bands, two digits at least.
 std::string bandText(int low, int high)
 {
     const auto padded = [](std::string& out, int n) {
         if (n < 10)
             out += '0';
-        appendNumber(out, n);
+        core::appendDecimal(out, n);
     };
     std::string out;
     padded(out, low);
@@ -431,14 +425,14 @@ std::string writeItemTable(std::span<const ValuableRow> rows)
             break;
         case Valuable::Coins:
             out += "{purse ";
-            appendNumber(out, row.coinKinds);
+            core::appendDecimal(out, row.coinKinds);
             out += '}';
             break;
         case Valuable::Amount:
             out += "{amount ";
-            appendNumber(out, row.lowest);
+            core::appendDecimal(out, row.lowest);
             out += '-';
-            appendNumber(out, row.highest);
+            core::appendDecimal(out, row.highest);
             out += '}';
             break;
         }

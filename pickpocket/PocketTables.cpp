@@ -1,6 +1,6 @@
 #include "pickpocket/PocketTables.h"
 
-#include <charconv>
+#include "app/core/Decimal.h"
 
 namespace pickpocket {
 
@@ -68,13 +68,6 @@ template <typename Row> const Row& rowFor(std::span<const Row> table, int roll)
     return table.back(); // the bands cover 1 to 100, so a roll never gets here
 }
 
-void appendNumber(std::string& text, int value)
-{
-    char buffer[12];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text.append(buffer, result.ptr);
-}
-
 } // namespace
 
 void subTableA(std::string& item, core::Dice& dice, std::span<const CommonItem> rows)
@@ -98,7 +91,7 @@ void subTableB(std::string& item, core::Dice& dice, std::span<const ValuableRow>
     case Valuable::Fixed:
         break;
     case Valuable::Amount:
-        appendNumber(item, dice.random_number(row.lowest, row.highest));
+        core::appendDecimal(item, dice.random_number(row.lowest, row.highest));
         item += row.after;
         break;
     case Valuable::Coins: {
@@ -108,7 +101,7 @@ void subTableB(std::string& item, core::Dice& dice, std::span<const ValuableRow>
         for (int k = 0; k < row.coinKinds; ++k) {
             if (k > 0)
                 item += (k == row.coinKinds - 1) ? " and " : ", ";
-            appendNumber(item, purse[static_cast<std::size_t>(k)].first);
+            core::appendDecimal(item, purse[static_cast<std::size_t>(k)].first);
             item += purse[static_cast<std::size_t>(k)].second;
         }
         if (row.coinKinds > 1)

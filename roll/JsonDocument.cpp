@@ -1,5 +1,6 @@
 #include "roll/JsonDocument.h"
 
+#include "app/core/Decimal.h"
 #include "app/core/Utf.h"
 
 #include <nlohmann/json.hpp>
@@ -12,7 +13,6 @@
 #include <cstring>
 #include <cstdint>
 #include <array>
-#include <charconv>
 
 namespace roll {
 
@@ -43,13 +43,6 @@ std::string_view roleName(core::LineRole role)
 std::string jsonString(std::string_view text)
 {
     return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
-void appendNumber(std::string& out, long long value)
-{
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, end);
 }
 
 // Whether a JSON string holds the text as it is: printable ASCII but the quote and the
@@ -194,7 +187,7 @@ const JsonDocument::Fields& JsonDocument::fieldsFor(int size, core::Colour colou
             return m_fields[i];
         }
     Fields made{size, colour, role, "\",\"size\":", {}, {}};
-    appendNumber(made.open, size);
+    core::appendDecimal(made.open, size);
     made.open += std::string_view(",\"colour\":\"");
     made.open += core::namesOf(colour).key;
     made.open += std::string_view("\",\"role\":\"");
@@ -255,11 +248,13 @@ void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
     for (const core::Span& secret : secrets) {
         rest += first ? std::string_view("{\"begin\":") : std::string_view(",{\"begin\":");
         first = false;
-        appendNumber(rest, static_cast<long long>(before + core::codePoints(text.substr(
-                                                               0, std::min(secret.begin, text.size())))));
+        core::appendDecimal(
+            rest, static_cast<long long>(
+                      before + core::codePoints(text.substr(0, std::min(secret.begin, text.size())))));
         rest += std::string_view(",\"end\":");
-        appendNumber(rest, static_cast<long long>(
-                               before + core::codePoints(text.substr(0, std::min(secret.end, text.size())))));
+        core::appendDecimal(
+            rest, static_cast<long long>(
+                      before + core::codePoints(text.substr(0, std::min(secret.end, text.size())))));
         rest += '}';
     }
     rest += ']';
@@ -272,7 +267,7 @@ void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
             if (index == std::ssize(m_tables))
                 m_tables.push_back(table);
             rest += field;
-            appendNumber(rest, index);
+            core::appendDecimal(rest, index);
         };
         tableField(",\"table\":", origin.table);
         tableField(",\"common_table\":", origin.commonTable);

@@ -1,6 +1,6 @@
 #include "streetscene/Rollers.h"
 
-#include <charconv>
+#include "app/core/Decimal.h"
 
 namespace streetscene {
 
@@ -17,13 +17,6 @@ const std::array<std::string_view, 10> kEvilClerics = {
     " (Cleric of Talos - level ",
 };
 
-void appendNumber(std::string& text, int value)
-{
-    char buffer[12];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text.append(buffer, result.ptr);
-}
-
 bool chance(core::Dice& dice, int percent)
 {
     return dice.Random(100) + 1 <= percent;
@@ -32,7 +25,7 @@ bool chance(core::Dice& dice, int percent)
 void guild(Element& element, core::Dice& dice)
 {
     element.text += " (";
-    appendNumber(element.text, dice.Random(42) + 1);
+    core::appendDecimal(element.text, dice.Random(42) + 1);
     element.text += ')';
 }
 
@@ -42,14 +35,14 @@ void thief(Element& element, core::Dice& dice, int percent, int lowest, int high
         return;
     const std::size_t from = element.text.size();
     element.text += " (Thief level ";
-    appendNumber(element.text, dice.random_number(lowest, highest));
+    core::appendDecimal(element.text, dice.random_number(lowest, highest));
     element.text += ')';
     element.markSecretFrom(from);
 }
 
 void level(Element& element, core::Dice& dice, int lowest, int highest)
 {
-    appendNumber(element.text, dice.random_number(lowest, highest));
+    core::appendDecimal(element.text, dice.random_number(lowest, highest));
 }
 
 void good(Element& element, core::Dice& dice)

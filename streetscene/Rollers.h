@@ -44,6 +44,4 @@ void good(Element& element, core::Dice& dice);                                  
 void dead(Element& element, core::Dice& dice, int percent);                           // one draw
 void evil(Element& element, core::Dice& dice);                                        // one or three
 
-void appendNumber(std::string& text, int value);
-
 } // namespace streetscene

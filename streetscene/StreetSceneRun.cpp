@@ -1,5 +1,6 @@
 #include "streetscene/StreetSceneRun.h"
 
+#include "app/core/Decimal.h"
 #include "app/core/Error.h"
 #include "streetscene/Rollers.h"
 #include "streetscene/StreetTables.h"
@@ -131,7 +132,7 @@ void run(core::OutputDocument& document, const core::Settings& settings, core::D
     Element element;
     for (std::int64_t scene = 1; scene <= scenes; ++scene) {
         title.assign("Scene: ");
-        appendNumber(title, static_cast<int>(scene));
+        core::appendDecimal(title, static_cast<int>(scene));
         document.setRole(core::LineRole::SceneTitle);
         document.changeSize(+2);
         document.appendLine(title);

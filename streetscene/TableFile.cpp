@@ -1,5 +1,6 @@
 #include "streetscene/TableFile.h"
 
+#include "app/core/Decimal.h"
 #include "app/core/Utf.h"
 #include "streetscene/Rollers.h"
 
@@ -374,15 +375,15 @@ namespace {
 
 void appendChance(std::string& out, int percent)
 {
-    appendNumber(out, percent);
+    core::appendDecimal(out, percent);
     out += '%';
 }
 
 void appendRange(std::string& out, int lowest, int highest)
 {
-    appendNumber(out, lowest);
+    core::appendDecimal(out, lowest);
     out += '-';
-    appendNumber(out, highest);
+    core::appendDecimal(out, highest);
 }
 
 void appendRow(std::string& out, const Row& row)

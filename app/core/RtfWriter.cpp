@@ -1,11 +1,11 @@
 #include "app/core/RtfWriter.h"
 
+#include "app/core/Decimal.h"
 #include "app/core/ListKeys.h"
 #include "app/core/Utf.h"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <ostream>
 
@@ -356,9 +356,7 @@ void RtfWriter::writeUnicode(char32_t codePoint)
 
 void RtfWriter::writeNumber(long value)
 {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    m_buffer.append(digits, result.ptr);
+    appendDecimal(m_buffer, value);
 }
 
 void RtfWriter::drainIfFull()
