@@ -327,6 +327,19 @@ QByteArray saveByKeys(const QString& name, const char* keys = "ctrl+s", QString*
     return file.readAll();
 }
 
+// Sixty street scenes in the City of the Dead on a summer night, rolled by Ctrl+2 with the
+// dice seeded: a list with its dead and its thieves, secrets in it. Whether it came.
+bool rollSecretsByKeys(Application& app, PaneEdit& pane)
+{
+    TfrmConfig& config = *app.frmConfig();
+    for (const char* choice : {"rbSSDead", "rbSSNight", "RBSSSummer"})
+        config.findChild<QRadioButton*>(QString::fromLatin1(choice))->setChecked(true);
+    config.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("60"));
+    core::processDice().seed(5);
+    return typeUntil("ctrl+2",
+                     [&] { return pane.toPlainText().startsWith("Street scenes for The City of the Dead"); });
+}
+
 TEST_F(UnderAWindowManager, TheLastLineOrSceneRolledAgainByKeysAndUndone)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
@@ -424,15 +437,7 @@ TEST_F(UnderAWindowManager, ThePlayersCopySavedByKeysIsTheGameMastersFileWithout
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
     ASSERT_TRUE(QTest::qWaitForWindowActive(form, 20000));
     auto* pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
-    // Street scenes in the City of the Dead at night, summer and one element more: its dead
-    // and its thieves.
-    TfrmConfig& config = *app.frmConfig();
-    for (const char* choice : {"rbSSDead", "rbSSNight", "RBSSSummer"})
-        config.findChild<QRadioButton*>(QString::fromLatin1(choice))->setChecked(true);
-    config.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("60"));
-    core::processDice().seed(5);
-    ASSERT_TRUE(typeUntil(
-        "ctrl+2", [&] { return pane->toPlainText().startsWith("Street scenes for The City of the Dead"); }));
+    ASSERT_TRUE(rollSecretsByKeys(app, *pane));
     pane->setFocus();
 
     // The secret parts of the list, line by line, as the pane holds them.
@@ -477,13 +482,7 @@ TEST_F(UnderAWindowManager, ASecretCutAndPastedByKeysThroughTheDisplaysClipboard
         GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
     ASSERT_TRUE(QTest::qWaitForWindowActive(form, 20000));
     auto* pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
-    TfrmConfig& config = *app.frmConfig();
-    for (const char* choice : {"rbSSDead", "rbSSNight", "RBSSSummer"})
-        config.findChild<QRadioButton*>(QString::fromLatin1(choice))->setChecked(true);
-    config.findChild<QLineEdit*>(QStringLiteral("Edit2"))->setText(QStringLiteral("60"));
-    core::processDice().seed(5);
-    ASSERT_TRUE(typeUntil(
-        "ctrl+2", [&] { return pane->toPlainText().startsWith("Street scenes for The City of the Dead"); }));
+    ASSERT_TRUE(rollSecretsByKeys(app, *pane));
     pane->setFocus();
 
     // The first secret that ends its line, selected, cut, and pasted at the end of the heading.
