@@ -197,6 +197,18 @@ struct FullList {
     std::size_t characters = 0;
 };
 
+// The list through the writer, paragraph by paragraph with each line's data.
+void write(const FullList& list, core::RtfWriter& writer)
+{
+    for (std::size_t i = 0; i < list.paragraphs.size(); ++i) {
+        for (const core::TextRun& run : list.paragraphs[i].runs)
+            writer.text(run.text, run.size, run.colour);
+        writer.lineData(list.lines[i]);
+        writer.endParagraph(list.paragraphs[i].size, list.paragraphs[i].colour);
+    }
+    writer.finish();
+}
+
 const FullList& fullList()
 {
     static const FullList list = [] {
@@ -217,13 +229,7 @@ const FullList& fullList()
             made.lines.push_back({memory.origins()[i], memory.lines()[i].secrets, {}, false});
         }
         core::RtfWriter writer([&made](std::string_view bytes) { made.saved += bytes; }, true);
-        for (std::size_t i = 0; i < made.paragraphs.size(); ++i) {
-            for (const core::TextRun& run : made.paragraphs[i].runs)
-                writer.text(run.text, run.size, run.colour);
-            writer.lineData(made.lines[i]);
-            writer.endParagraph(made.paragraphs[i].size, made.paragraphs[i].colour);
-        }
-        writer.finish();
+        write(made, writer);
         return made;
     }();
     return list;
@@ -258,13 +264,7 @@ void BM_FullListSaveWithData(benchmark::State& state)
     for (auto _ : state) {
         std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
         core::RtfWriter writer(out, state.range(0) != 0);
-        for (std::size_t i = 0; i < list.paragraphs.size(); ++i) {
-            for (const core::TextRun& run : list.paragraphs[i].runs)
-                writer.text(run.text, run.size, run.colour);
-            writer.lineData(list.lines[i]);
-            writer.endParagraph(list.paragraphs[i].size, list.paragraphs[i].colour);
-        }
-        writer.finish();
+        write(list, writer);
     }
     state.SetBytesProcessed(state.iterations() * std::int64_t(std::filesystem::file_size(fileName)));
     state.counters["lines"] = double(list.paragraphs.size());
