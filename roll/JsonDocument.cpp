@@ -124,18 +124,23 @@ JsonDocument::JsonDocument(Sink& sink, const Head& head, bool players) : m_sink(
     m_sink.write(",\"lines\":[");
 }
 
-void JsonDocument::open()
+void JsonDocument::writeStart()
 {
-    if (m_open)
-        return;
     if (m_first)
         m_sink.write(std::string_view("\n{\"text\":\""));
     else if (m_closing) // the line before's end and this one's start in one piece
         m_sink.write(m_fields[*m_closing].closedThenNext);
     else
         m_sink.write(std::string_view(",\n{\"text\":\""));
-    m_closing.reset();
     m_first = false;
+}
+
+void JsonDocument::open()
+{
+    if (m_open)
+        return;
+    writeStart();
+    m_closing.reset();
     m_open = true;
     m_written = 0;
 }
@@ -211,13 +216,7 @@ void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
     // with no count, no cut-off character to hold and no field but the line's kind to find.
     if (!m_open && secrets.empty() && !origin.table && !origin.commonTable && !origin.valuablesTable &&
         isPlainInJson(text)) {
-        if (m_first)
-            m_sink.write(std::string_view("\n{\"text\":\""));
-        else if (m_closing)
-            m_sink.write(m_fields[*m_closing].closedThenNext);
-        else
-            m_sink.write(std::string_view(",\n{\"text\":\""));
-        m_first = false;
+        writeStart();
         m_sink.write(text);
         m_closing = std::size_t(&fieldsFor(currentSize(), currentColour(), origin.role) - m_fields.data());
         return;

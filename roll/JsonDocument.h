@@ -61,6 +61,7 @@ public:
 
 private:
     void writeLine(std::string_view text, core::Secrets secrets) override;
+    void writeStart(); // the line's object up to its text, after the end of the line before
     void open();
     void writeText(std::string_view text);
 
