@@ -6,7 +6,11 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -204,4 +208,73 @@ void keepCompletionsInTheDialog(QFileDialog& dialog)
     if (!completer || !completer->popup())
         return; // the desktop's own dialog, which keeps its completions itself
     new CompletionsInTheDialog(dialog, *completer->popup());
+}
+
+namespace {
+
+// The clear confirmation's form, in code: two raised panels, four centred labels, the two
+// buttons with their glyphs.
+QLabel* addLabel(QWidget& panel, const char* name, const QRect& place, int points, const QString& text)
+{
+    auto* label = new QLabel(text, &panel);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(place);
+    QFont font(QStringLiteral("Comic Sans MS"), points);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return label;
+}
+
+QFrame* addPanel(QWidget& dialog, const char* name, const QRect& place)
+{
+    auto* panel = new QFrame(&dialog);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setGeometry(place);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(QFrame::Raised);
+    return panel;
+}
+
+QPushButton* addButton(QWidget& panel, const char* name, const QRect& place, const QString& text,
+                       const QString& glyph)
+{
+    auto* button = new QPushButton(QIcon(glyph), text, &panel);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(place);
+    button->setAutoDefault(true);
+    return button;
+}
+
+} // namespace
+
+CopyQuestion::CopyQuestion(QWidget* parent, const QString& secondWarning, const QString& whatOkDoes)
+    : ConfirmationDialog(parent)
+{
+    Q_INIT_RESOURCE(about); // the glyphs, resources of a static library
+    setWindowTitle(QStringLiteral("Confirmation required"));
+    setFont(QFont(QStringLiteral("Comic Sans MS"), 8));
+    resize(320, 204);
+    QFrame* labels = addPanel(*this, "Panel1", QRect(0, 0, 320, 160));
+    QLabel* title = addLabel(*labels, "Label1", QRect(8, 8, 305, 33), 12,
+                             QStringLiteral("Confirmation of this action is required"));
+    title->setWordWrap(true);
+    m_first = addLabel(*labels, "Label2", QRect(8, 48, 305, 25), 10, {});
+    QLabel* second = addLabel(*labels, "Label4", QRect(8, 72, 305, 25), 10, secondWarning);
+    addLabel(*labels, "Label3", QRect(8, 112, 305, 17), 10, whatOkDoes);
+    QFrame* buttons = addPanel(*this, "Panel2", QRect(0, 160, 320, 44));
+    QPushButton* ok = addButton(*buttons, "BitBtn1", QRect(8, 10, 75, 25), QStringLiteral("OK"),
+                                QStringLiteral(":/glyphs/ok.png"));
+    QPushButton* cancel = addButton(*buttons, "BitBtn2", QRect(88, 10, 75, 25), QStringLiteral("Cancel"),
+                                    QStringLiteral(":/glyphs/cancel.png"));
+    ok->setDefault(true);
+    setTabOrder(cancel, ok);
+    askWith(*ok, *cancel, {m_first, second}, *cancel);
+}
+
+bool CopyQuestion::ask(const QString& firstWarning)
+{
+    // A long file name gives way in its middle, not the words around it.
+    m_first->setText(m_first->fontMetrics().elidedText(firstWarning, Qt::ElideMiddle, m_first->width()));
+    m_first->setToolTip(firstWarning);
+    return exec() == QDialog::Accepted;
 }

@@ -50,3 +50,24 @@ class QFileDialog;
 // window was to have until it was dismissed, and the keys went on to the hidden name box. Now
 // the list goes with the dialog and never comes up without it.
 void keepCompletionsInTheDialog(QFileDialog& dialog);
+
+#include "app/ProgramDialog.h"
+
+// A question asked before a players' copy is made or put in place, where it may not be what the
+// game master means it to be: the list came without its data, or the file to be replaced holds
+// a list with secrets. It looks and behaves as the clear confirmation does: OK goes on, Cancel,
+// Escape or Enter while Cancel has the focus stops, the warnings are red, and Cancel has the
+// first focus, so that a hasty Enter loses nothing. Kept between openings like the others.
+class CopyQuestion final : public ConfirmationDialog {
+    Q_OBJECT
+
+public:
+    // The second warning and the line that says what OK does stay; the first is asked with.
+    CopyQuestion(QWidget* parent, const QString& secondWarning, const QString& whatOkDoes);
+
+    // Shows the question modally with this first warning; true when the user goes on.
+    bool ask(const QString& firstWarning);
+
+private:
+    QLabel* m_first = nullptr;
+};

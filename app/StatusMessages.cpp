@@ -141,7 +141,55 @@ QString oldestListDropped(const QString& name)
     return QStringLiteral("The oldest list of the session, %1, is no longer kept.").arg(name);
 }
 
-QString listsOpened(int opened)
+namespace {
+
+// What the plain lines of a file without the program's data came to, after "as plain lines".
+QString secretsMarked(std::size_t secretsFound)
 {
-    return QStringLiteral("%1 lists opened.").arg(opened);
+    if (secretsFound == 0)
+        return {};
+    return (secretsFound == 1
+                ? QStringLiteral("; 1 secret of the built-in tables marked again")
+                : QStringLiteral("; %1 secrets of the built-in tables marked again").arg(secretsFound));
+}
+
+} // namespace
+
+QString listOpened(const QString& name, bool plainLines, std::size_t secretsFound)
+{
+    if (!plainLines)
+        return QStringLiteral("%1 opened.").arg(name);
+    return QStringLiteral("%1 opened as plain lines").arg(name) + secretsMarked(secretsFound) + u'.';
+}
+
+QString listsOpened(int opened, int plainLines, std::size_t secretsFound)
+{
+    const QString lists = QStringLiteral("%1 lists opened").arg(opened);
+    if (plainLines == 0)
+        return lists + u'.';
+    return lists + QStringLiteral(", %1 of them as plain lines").arg(plainLines) +
+           secretsMarked(secretsFound) + u'.';
+}
+
+QString listShown(std::size_t number, std::size_t count, const QString& name)
+{
+    return QStringLiteral("List %1 of %2: %3").arg(number).arg(count).arg(name);
+}
+
+QStringList tablesInUseEntries(const TablesInUse& tables)
+{
+    QStringList entries;
+    const auto fileName = [](const std::string& file) {
+        return QFileInfo(QFile::decodeName(QByteArray::fromStdString(file))).fileName();
+    };
+    for (const core::Ward ward : kWards)
+        if (const auto& table = tables.streets.loaded(ward))
+            entries << wardName(ward).remove(0, 4) + QStringLiteral(": ") + fileName(table->file());
+    for (const auto& names : pickpocket::kItemTableNames)
+        if (const auto& table = tables.items.loaded(names.value))
+            entries << QString::fromUtf8(names.name.data(), qsizetype(names.name.size())) +
+                           QStringLiteral(": ") + fileName(table->file());
+    if (entries.isEmpty())
+        entries << QStringLiteral("Built-in tables in use");
+    return entries;
 }

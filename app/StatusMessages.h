@@ -7,6 +7,9 @@
 #include "app/core/Settings.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <cstddef>
 
 #include <vector>
 
@@ -40,5 +43,17 @@ QString builtInTablesAgain();
 // The lists of the session are bounded: the oldest goes for a new one, and says which.
 QString oldestListDropped(const QString& name);
 
-// Opening lists, when more than one came in.
-QString listsOpened(int opened);
+// Opening lists. One says that it opened, with its name; several how many. A file that came
+// without the program's data opened as plain lines, and says how many of the built-in tables'
+// secrets were marked again in it ("tonight.rtf opened as plain lines; 12 secrets of the
+// built-in tables marked again."), nothing about secrets where there were none.
+QString listOpened(const QString& name, bool plainLines, std::size_t secretsFound);
+QString listsOpened(int opened, int plainLines, std::size_t secretsFound);
+
+// Previous List and Next List: which list is shown now ("List 3 of 7: tonight.rtf").
+QString listShown(std::size_t number, std::size_t count, const QString& name);
+
+// The Tables submenu's account of the tables in use: one entry per table of one's own loaded
+// now ("Dock Ward: docks.txt"), in the order the configuration dialog lists the wards, then
+// the pockets' tables; or one saying that the built-in tables are all in use.
+QStringList tablesInUseEntries(const TablesInUse& tables);

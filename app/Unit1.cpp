@@ -27,10 +27,13 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QMimeData>
 #include <QMenu>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -120,7 +123,8 @@ QFileDialog* TForm1::OpenDialog2()
         m_openListDialog->setObjectName(QStringLiteral("OpenDialog2"));
         m_openListDialog->setAcceptMode(QFileDialog::AcceptOpen);
         m_openListDialog->setFileMode(QFileDialog::ExistingFiles);
-        m_openListDialog->setNameFilters({QStringLiteral("Lists (*.rtf *.json)"), QStringLiteral("All Files (*)")});
+        m_openListDialog->setNameFilters(
+            {QStringLiteral("Lists (*.rtf *.json)"), QStringLiteral("All Files (*)")});
         keepPlace(*m_openListDialog);
         keepCompletionsInTheDialog(*m_openListDialog);
     }
@@ -155,8 +159,8 @@ void TForm1::addCommands()
                             QKeySequence(Qt::CTRL | Qt::Key_R), &TForm1::RollLineAgain);
     m_rollScene = addCommand(QStringLiteral("Roll This Scene Again"), "actRollScene",
                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), &TForm1::RollSceneAgain);
-    m_keepLine = addCommand(QStringLiteral("Keep This Item"), "actKeepLine", QKeySequence(Qt::CTRL | Qt::Key_K),
-                            &TForm1::KeepLine);
+    m_keepLine = addCommand(QStringLiteral("Keep This Item"), "actKeepLine",
+                            QKeySequence(Qt::CTRL | Qt::Key_K), &TForm1::KeepLine);
     m_keepScene = addCommand(QStringLiteral("Keep This Scene"), "actKeepScene",
                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), &TForm1::KeepScene);
     m_keepLine->setCheckable(true); // checked where the line is kept
@@ -181,12 +185,18 @@ void TForm1::addCommands()
     m_previousList = new QAction(QStringLiteral("Previous List"), this);
     m_previousList->setObjectName(QStringLiteral("actPreviousList"));
     m_previousList->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-    connect(m_previousList, &QAction::triggered, m_history.get(), &ListHistory::showPrevious);
+    connect(m_previousList, &QAction::triggered, this, [this] {
+        if (m_history->hasPrevious())
+            showList(m_history->shownIndex() - 1);
+    });
     addAction(m_previousList);
     m_nextList = new QAction(QStringLiteral("Next List"), this);
     m_nextList->setObjectName(QStringLiteral("actNextList"));
     m_nextList->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
-    connect(m_nextList, &QAction::triggered, m_history.get(), &ListHistory::showNext);
+    connect(m_nextList, &QAction::triggered, this, [this] {
+        if (m_history->hasNext())
+            showList(m_history->shownIndex() + 1);
+    });
     addAction(m_nextList);
     const auto updateLists = [this] {
         m_previousList->setEnabled(m_history->hasPrevious());
@@ -237,7 +247,8 @@ void TForm1::addRollEntries(QMenu& menu, const QTextCursor& at)
     if (choices.scene)
         entries << m_rollScene;
     if (keep.line) {
-        m_keepLine->setText(keep.item ? QStringLiteral("Keep This Item") : QStringLiteral("Keep This Element"));
+        m_keepLine->setText(keep.item ? QStringLiteral("Keep This Item")
+                                      : QStringLiteral("Keep This Element"));
         m_keepLine->setChecked(keep.lineKept);
         entries << m_keepLine;
     }
@@ -281,12 +292,22 @@ void TForm1::addListEntries(QMenu& menu)
         entry->setObjectName(QStringLiteral("actShowList%1").arg(i));
         entry->setCheckable(true);
         entry->setChecked(i == m_history->shownIndex());
-        connect(entry, &QAction::triggered, this, [this, i] { m_history->showList(i); });
+        connect(entry, &QAction::triggered, this, [this, i] { showList(i); });
         lists << entry;
     }
     submenu(QStringLiteral("Lists"), lists);
     submenu(QStringLiteral("Players' Copy"), {m_copyForPlayers, m_printPlayers, m_savePlayers});
-    submenu(QStringLiteral("Tables"), {m_loadTables, m_builtInTables});
+    // Which tables of one's own are in use now, greyed: a note, not a command.
+    QList<QAction*> tables{m_loadTables, m_builtInTables};
+    auto* tablesSeparator = new QAction(&menu);
+    tablesSeparator->setSeparator(true);
+    tables << tablesSeparator;
+    for (const QString& table : tablesInUseEntries(*m_tables)) {
+        auto* entry = new QAction(table, &menu);
+        entry->setEnabled(false);
+        tables << entry;
+    }
+    submenu(QStringLiteral("Tables"), tables);
     menu.insertSeparator(qtFirst);
 }
 
@@ -331,8 +352,28 @@ void TForm1::say(const QString& message)
     ui->StatusBar1->showMessage(message, kStatusMessageTime);
 }
 
+void TForm1::showList(std::size_t index)
+{
+    m_history->showList(index);
+    const std::size_t shown = m_history->shownIndex();
+    say(listShown(shown + 1, m_history->size(), m_history->name(shown)));
+}
+
+bool TForm1::playersCopyMayGoOn()
+{
+    if (m_history->size() == 0 || !m_history->hasPlainLines(m_history->shownIndex()))
+        return true;
+    if (!m_plainLinesQuestion)
+        m_plainLinesQuestion = new CopyQuestion(this, QStringLiteral("Secrets of your own tables may show"),
+                                                QStringLiteral("Click OK to make the players' copy"));
+    m_plainLinesQuestion->setObjectName(QStringLiteral("frmPlainLines"));
+    return m_plainLinesQuestion->ask(QStringLiteral("This list was opened without its data"));
+}
+
 void TForm1::CopyForPlayers()
 {
+    if (!playersCopyMayGoOn())
+        return;
     const QTextCursor selection = ui->RichEdit1->textCursor();
     const auto copy =
         selection.hasSelection() ? playersCopy(selection) : playersCopy(*ui->RichEdit1->document());
@@ -341,6 +382,8 @@ void TForm1::CopyForPlayers()
 
 void TForm1::PrintPlayersCopy()
 {
+    if (!playersCopyMayGoOn())
+        return;
     guarded([&] {
         QPrintDialog* dialog = PrintDialog1();
         dialog->setWindowTitle(QStringLiteral("Print Players' Copy"));
@@ -351,8 +394,13 @@ void TForm1::PrintPlayersCopy()
 
 void TForm1::SavePlayersCopy()
 {
-    // Offered beside the game master's copy, under its name marked for the players.
-    const QString suggested = !m_lastSaveName.isEmpty()      ? playersName(m_lastSaveName)
+    if (!playersCopyMayGoOn())
+        return;
+    // Offered beside the game master's copy, under its name marked for the players: the file
+    // the list shown was opened from, else the list last saved.
+    const QString& opened = m_history->size() > 0 ? m_history->fileOf(m_history->shownIndex()) : QString();
+    const QString suggested = !opened.isEmpty()              ? playersName(saveNameFor(opened))
+                              : !m_lastSaveName.isEmpty()    ? playersName(m_lastSaveName)
                               : !m_lastPlayersName.isEmpty() ? m_lastPlayersName
                                                              : playersName(QStringLiteral("List.rtf"));
     saveThroughDialog(suggested, m_lastPlayersName, Copy::Players);
@@ -368,30 +416,78 @@ void TForm1::saveThroughDialog(const QString& offered, QString& chosen, Copy cop
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
     chosen = dialog->selectedFiles().constFirst();
-    guarded([&] { saveRtf(*ui->RichEdit1->document(), completedRtfName(chosen), copy); });
+    const QString target = completedRtfName(chosen);
+    // The game master's own list saved over asks nothing, as ever; a players' copy over a list
+    // with secrets would lose them for good.
+    if (copy == Copy::Players && holdsSecrets(target)) {
+        if (!m_replaceQuestion)
+            m_replaceQuestion = new CopyQuestion(this, QStringLiteral("Its secrets will be lost for good"),
+                                                 QStringLiteral("Click OK to replace it"));
+        m_replaceQuestion->setObjectName(QStringLiteral("frmReplaceSecrets"));
+        if (!m_replaceQuestion->ask(QFileInfo(target).fileName() +
+                                    QStringLiteral(" holds a list with secrets")))
+            return;
+    }
+    guarded([&] { saveRtf(*ui->RichEdit1->document(), target, copy); });
 }
 
 void TForm1::OpenList()
 {
     QFileDialog* dialog = OpenDialog2();
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (dialog->exec() != QDialog::Accepted)
         return;
-    openFiles(dialog->selectedFiles());
+    openFiles(chosenLists(*dialog));
+}
+
+QStringList TForm1::chosenLists(QFileDialog& dialog) const
+{
+    // Qt's dialog answers with the files selected in its view when there are any, in place of
+    // the names in its name box; the view lists no FIFO or device, nor a file gone meanwhile,
+    // so such a name was lost without a word, and a good one could go with it. Each name in
+    // the box is taken as given instead, to open or be refused by name like the others.
+    const auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString typed = box ? box->text() : QString();
+    if (typed.trimmed().isEmpty())
+        return dialog.selectedFiles(); // the desktop's own dialog, or nothing typed
+    QStringList names;
+    if (!typed.contains(u'"')) {
+        names << typed;
+    } else {
+        // Several, each in quotes, as the dialog writes them itself for a selection.
+        const QStringList parts = typed.split(u'"');
+        for (qsizetype i = 1; i < parts.size(); i += 2)
+            if (!parts[i].isEmpty())
+                names << parts[i];
+    }
+    const QDir folder = dialog.directory();
+    QStringList files;
+    for (const QString& name : names) {
+        if (name == u'~' || name.startsWith(QStringLiteral("~/")))
+            files << QDir::homePath() + name.mid(1);
+        else
+            files << QDir::cleanPath(folder.absoluteFilePath(name));
+    }
+    return files;
 }
 
 void TForm1::openFiles(const QStringList& files)
 {
-    int opened = 0;
+    int opened = 0, plain = 0;
+    std::size_t secrets = 0;
     for (const QString& file : files) {
         // Each file on its own: one refused says why, and the others still come in.
         guarded([&] {
-            std::unique_ptr<QTextDocument> list = openList(file, ui->RichEdit1->document()->defaultFont());
-            m_history->add(list.release(), file);
+            OpenedList list = openList(file, ui->RichEdit1->document()->defaultFont());
+            m_history->add(list.document.release(), file, list.plainLines);
             ++opened;
+            plain += list.plainLines ? 1 : 0;
+            secrets += list.secretsFound;
         });
     }
-    if (opened > 1)
-        say(listsOpened(opened));
+    if (opened == 1)
+        say(listOpened(m_history->name(m_history->shownIndex()), plain > 0, secrets));
+    else if (opened > 1)
+        say(listsOpened(opened, plain, secrets));
 }
 
 void TForm1::LoadStreetTables()
@@ -518,7 +614,8 @@ void TForm1::Button5Click()
 {
     // A list opened from a file is offered under that file's name.
     const QString& opened = m_history->fileOf(m_history->shownIndex());
-    saveThroughDialog(opened.isEmpty() ? m_lastSaveName : saveNameFor(opened), m_lastSaveName, Copy::GameMaster);
+    saveThroughDialog(opened.isEmpty() ? m_lastSaveName : saveNameFor(opened), m_lastSaveName,
+                      Copy::GameMaster);
 }
 
 void TForm1::Button6Click()

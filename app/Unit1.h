@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class CopyQuestion;
 class ListHistory;
 class QAction;
 class QFileDialog;
@@ -77,10 +78,14 @@ public:
     ListHistory& history() { return *m_history; }
     QAction* previousListAction() const { return m_previousList; }
     QAction* nextListAction() const { return m_nextList; }
+    // Shows another list of the session and says in the status bar which one it is.
+    void showList(std::size_t index);
 
     // The players' copy: the list without the game master's secrets, to the clipboard (the
     // selection, or all of it), to the printer or to a file, from the pane's menu or by
-    // Ctrl+Shift+C, Ctrl+Shift+P and Ctrl+Shift+S.
+    // Ctrl+Shift+C, Ctrl+Shift+P and Ctrl+Shift+S. Of a list that came from a file without the
+    // program's data each asks first, for a secret of a table of one's own is not known there;
+    // and a players' copy never replaces a list with secrets without asking.
     void CopyForPlayers();
     void PrintPlayersCopy();
     void SavePlayersCopy();
@@ -91,7 +96,7 @@ public:
     // Open List... (Ctrl+O, in the Lists submenu): saved lists back as lists of the session, at
     // the newest end, alive (see app/pane/OpenList.h). The files given to the program and the
     // files dropped on the pane come in the same way, in order; a file refused says why in the
-    // error box and the others still come in.
+    // error box and the others still come in. The status bar says what opened.
     void OpenList();
     void openFiles(const QStringList& files);
     QAction* openListAction() const { return m_openList; }
@@ -134,6 +139,11 @@ private:
     // A note in the status bar for a few seconds.
     void say(const QString& message);
 
+    // Before a players' copy of the list shown: true to go on.
+    bool playersCopyMayGoOn();
+    // The names typed or chosen in the Open List dialog, every one of them.
+    QStringList chosenLists(QFileDialog& dialog) const;
+
     // Runs a handler's body; an error ends it with the standard error report, and what was
     // written before the error stays in the pane.
     template <typename Body> void guarded(Body body);
@@ -151,6 +161,8 @@ private:
     QFileDialog* m_openListDialog = nullptr;
     QAction* m_openList = nullptr;
     std::unique_ptr<TablesInUse> m_tables;
+    CopyQuestion* m_plainLinesQuestion = nullptr; // made on first use, kept
+    CopyQuestion* m_replaceQuestion = nullptr;
     QAction* m_previousList = nullptr;
     QAction* m_nextList = nullptr;
     QAction* m_rollLine = nullptr;

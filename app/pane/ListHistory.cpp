@@ -156,15 +156,20 @@ void ListHistory::hide(QTextDocument& document)
     restoreBlockData(document, std::move(origins));
 }
 
+QString ListHistory::Kept::baseName() const
+{
+    if (!file.isEmpty())
+        return QFileInfo(file).fileName();
+    return heading + QStringLiteral(" \u2014 ") + at.toString(QStringLiteral("HH:mm"));
+}
+
 QString ListHistory::name(std::size_t index) const
 {
     const Kept& kept = m_lists[index];
-    if (!kept.file.isEmpty())
-        return QFileInfo(kept.file).fileName();
-    return kept.heading + QStringLiteral(" \u2014 ") + kept.at.toString(QStringLiteral("HH:mm"));
+    return kept.number > 1 ? kept.baseName() + QStringLiteral(" (%1)").arg(kept.number) : kept.baseName();
 }
 
-void ListHistory::add(QTextDocument* document, const QString& file)
+void ListHistory::add(QTextDocument* document, const QString& file, bool plainLines)
 {
     keepPlace();
     document->setParent(this);
@@ -181,6 +186,13 @@ void ListHistory::add(QTextDocument* document, const QString& file)
     m_lists.back().heading = headingOf(*document);
     m_lists.back().at = QTime::currentTime();
     m_lists.back().file = file;
+    m_lists.back().plainLines = plainLines;
+    // Two entries of one name in the Lists menu could not be told apart: the same file opened
+    // twice, two runs of one kind in a minute. The newer is numbered after the highest kept.
+    const QString base = m_lists.back().baseName();
+    for (std::size_t i = 0; i + 1 < m_lists.size(); ++i)
+        if (m_lists[i].baseName() == base)
+            m_lists.back().number = std::max(m_lists.back().number, m_lists[i].number + 1);
     m_shown = m_lists.size() - 1;
     showInPane(m_pane, *document);
     if (before && before != dropped)

@@ -53,8 +53,8 @@ public:
                          std::size_t compactBytes = kCompactBytes);
 
     // Shows a new list, made a child of this history, at the newest end: rolled now, or opened
-    // from the file.
-    void add(QTextDocument* document, const QString& file = {});
+    // from the file; plainLines when the file came without the program's data.
+    void add(QTextDocument* document, const QString& file = {}, bool plainLines = false);
 
     bool hasPrevious() const { return m_shown > 0; }
     bool hasNext() const { return m_shown + 1 < m_lists.size(); }
@@ -63,10 +63,15 @@ public:
     void showList(std::size_t index);
 
     // What the Lists menu calls a list: the first words of its heading and the time it was
-    // rolled ("Street scenes for Dock Ward — 20:14"), or the name of the file it came from.
+    // rolled ("Street scenes for Dock Ward — 20:14"), or the name of the file it came from;
+    // a list that came in while another of the same name was kept is numbered after it
+    // ("tonight.rtf (2)"), and keeps its number while it is kept.
     QString name(std::size_t index) const;
     // The file a list was opened from, or nothing.
     const QString& fileOf(std::size_t index) const { return m_lists[index].file; }
+    // Whether the list came from a file without the program's data: which of its lines were
+    // the game master's secrets is known only where the built-in tables' forms say so.
+    bool hasPlainLines(std::size_t index) const { return m_lists[index].plainLines; }
 
     std::size_t size() const { return m_lists.size(); }
     std::size_t shownIndex() const { return m_shown; }
@@ -99,7 +104,10 @@ private:
         QString heading{}; // its first words when it came in
         QTime at{};
         QString file{};
+        int number = 1; // among the lists kept of the same name when it came in
+        bool plainLines = false;
 
+        QString baseName() const;
         std::size_t characters() const;
         bool isEmpty() const;
     };

@@ -2,6 +2,7 @@
 
 #include "app/pane/CompactList.h"
 #include "app/pane/LineOrigin.h"
+#include "app/core/BuiltInSecrets.h"
 #include "app/core/Error.h"
 #include "app/core/InputFile.h"
 #include "pickpocket/ItemTables.h"
@@ -10,26 +11,35 @@
 #include <QFile>
 #include <QTextDocument>
 
-
-std::unique_ptr<QTextDocument> listDocument(const core::ListFile& list, const std::string& name,
-                                            const QFont& defaultFont)
+OpenedList listDocument(const core::ListFile& list, const std::string& name, const QFont& defaultFont)
 {
     // The tables first: a table the file carries that does not read refuses the whole file.
     core::ListFile alive = list;
     streetscene::attachTables(alive, name);
     pickpocket::attachItemTables(alive, name);
-    auto document = std::make_unique<QTextDocument>();
-    document->setDefaultFont(defaultFont);
-    CompactList(alive.paragraphs, alive.lines, defaultFont).writeInto(*document);
-    keepOriginsWithTheirText(*document);
-    return document;
+    OpenedList opened;
+    if (!alive.alive) {
+        // Plain lines as another program left them: the built-in tables' secrets are known by
+        // their forms, and are marked as the rollers marked them.
+        core::FoundSecrets found = core::builtInSecrets(alive.paragraphs);
+        alive.lines.resize(alive.paragraphs.size());
+        for (std::size_t i = 0; i < alive.lines.size(); ++i)
+            alive.lines[i].secrets = std::move(found.lines[i]);
+        opened.plainLines = true;
+        opened.secretsFound = found.count;
+    }
+    opened.document = std::make_unique<QTextDocument>();
+    opened.document->setDefaultFont(defaultFont);
+    CompactList(alive.paragraphs, alive.lines, defaultFont).writeInto(*opened.document);
+    keepOriginsWithTheirText(*opened.document);
+    return opened;
 }
 
-std::unique_ptr<QTextDocument> openList(const QString& fileName, const QFont& defaultFont)
+OpenedList openList(const QString& fileName, const QFont& defaultFont)
 {
     const std::string name = fileName.toStdString();
-    const std::string bytes =
-        core::readInputFile(QFile::encodeName(fileName).toStdString(), kMaxListFileBytes, core::ReadRule::RegularOnly);
+    const std::string bytes = core::readInputFile(QFile::encodeName(fileName).toStdString(),
+                                                  kMaxListFileBytes, core::ReadRule::RegularOnly);
     return listDocument(core::readListFile(bytes, name), name, defaultFont);
 }
 

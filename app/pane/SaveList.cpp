@@ -1,20 +1,88 @@
 #include "app/pane/SaveList.h"
 
+#include "app/pane/OpenList.h"
 #include "app/pane/PaneReader.h"
 #include "app/pane/PlayersCopy.h"
+#include "app/core/BuiltInSecrets.h"
 #include "app/core/Error.h"
+#include "app/core/InputFile.h"
+#include "app/core/ListData.h"
 #include "app/core/OutputFile.h"
 #include "app/core/RtfWriter.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Enough of a file for the program's own mark: the RTF header and the data's version come
+// before any line, the JSON's format key first of all.
+constexpr std::size_t kHeadBytes = 64 * 1024;
+
+// The first bytes of a regular file; nothing for anything else, which is never waited on.
+std::string headOf(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    std::string head;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        head.resize(kHeadBytes);
+        std::size_t got = 0;
+        while (got < head.size()) {
+            const ssize_t n = ::read(fd, head.data() + got, head.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += std::size_t(n);
+        }
+        head.resize(got);
+    }
+    ::close(fd);
+    return head;
+}
+
+bool hasSecrets(const core::ListFile& list)
+{
+    if (!list.alive)
+        return core::builtInSecrets(list.paragraphs).count > 0;
+    return std::any_of(list.lines.begin(), list.lines.end(),
+                       [](const core::LineData& line) { return !line.secrets.empty(); });
+}
+
+} // namespace
 
 QString completedRtfName(const QString& chosen)
 {
     if (chosen.contains(QStringLiteral(".rtf"), Qt::CaseSensitive))
         return chosen;
     return chosen + QStringLiteral(".rtf");
+}
+
+bool holdsSecrets(const QString& fileName)
+{
+    const std::string path = QFile::encodeName(fileName).toStdString();
+    const std::string head = headOf(path);
+    // Only what the program reads can hold a list: Rich Text or JSON, whoever wrote it.
+    const std::size_t first = head.find_first_not_of("\xef\xbb\xbf \t\r\n");
+    if (first == std::string::npos || head[first] != '{')
+        return false;
+    const bool ours = head.find("{\\*\\vellmarchlist") != std::string::npos ||
+                      head.find("\"vellmarch-list\"") != std::string::npos;
+    try {
+        const std::string bytes = core::readInputFile(path, kMaxListFileBytes, core::ReadRule::RegularOnly);
+        return hasSecrets(core::readListFile(bytes, path));
+    } catch (const core::Error&) {
+        return ours;
+    }
 }
 
 QString playersName(const QString& name)
@@ -56,7 +124,8 @@ void saveRtf(const QTextDocument& pane, const QString& fileName, Copy copy)
     // says so; any other file it cannot create reads as it always has.
     try {
         core::OutputFile file(QFile::encodeName(fileName).toStdString());
-        core::RtfWriter writer([&file](std::string_view bytes) { file.write(bytes); }, copy == Copy::GameMaster);
+        core::RtfWriter writer([&file](std::string_view bytes) { file.write(bytes); },
+                               copy == Copy::GameMaster);
         RtfSink sink(writer);
         readPane(pane, sink, copy);
         writer.finish();

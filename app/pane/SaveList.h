@@ -41,6 +41,13 @@ QString completedRtfName(const QString& chosen);
 // a players' copy leaves the secrets out, and carries no data at all.
 void saveRtf(const QTextDocument& pane, const QString& fileName, Copy copy = Copy::GameMaster);
 
+// Whether the file there holds a game master's list with secrets, which a players' copy put
+// in its place would lose for good: a list of the program's own kind whose data marks secrets,
+// or plain lines with the built-in tables' secrets in them. A file the program's data marks
+// as its own that cannot be read counts as one, for nobody can tell. Only a regular file is
+// looked into, at most as much of it as a list may be; no file, a device or a FIFO holds none.
+bool holdsSecrets(const QString& fileName);
+
 // The name a players' copy is first offered under: the game master's, with " (players)"
 // before its extension ("Dock.rtf" gives "Dock (players).rtf").
 QString playersName(const QString& name);

@@ -529,7 +529,7 @@ TEST_F(Keep, TheMarksAreSavedWithTheListAndComeBackWhenItIsOpened)
             kept.push_back(isKept(block));
         return kept;
     };
-    const std::unique_ptr<QTextDocument> opened = openList(saved, document().defaultFont());
+    const std::unique_ptr<QTextDocument> opened = openList(saved, document().defaultFont()).document;
     ASSERT_NE(opened, nullptr);
     const std::vector<bool> before = marks(document());
     EXPECT_GT(std::count(before.begin(), before.end(), true), 1);

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -139,7 +140,7 @@ int firstLineOf(const QTextDocument& document, core::LineRole role)
 // The list shown in a pane of its own, to roll its lines again.
 struct Opened {
     explicit Opened(const QString& fileName)
-        : document(openList(fileName, QFont(QStringLiteral("Comic Sans MS"), 10)))
+        : document(openList(fileName, QFont(QStringLiteral("Comic Sans MS"), 10)).document)
     {
         edit.setDocument(document.get());
     }
@@ -170,13 +171,15 @@ TEST(OpenList, ASavedListOpensAsItWasSavedAndRollsAgainAsItWould)
         typeInto(rolled, line);
         const QString file = folder.filePath(QStringLiteral("list.rtf"));
         const std::string saved = savedBytes(rolled, file);
-        const std::string players = savedBytes(rolled, folder.filePath(QStringLiteral("players.rtf")), Copy::Players);
+        const std::string players =
+            savedBytes(rolled, folder.filePath(QStringLiteral("players.rtf")), Copy::Players);
 
         Opened opened(file);
         EXPECT_EQ(opened.document->toPlainText(), rolled.toPlainText());
         EXPECT_EQ(savedBytes(*opened.document, folder.filePath(QStringLiteral("again.rtf"))), saved);
-        EXPECT_EQ(savedBytes(*opened.document, folder.filePath(QStringLiteral("players again.rtf")), Copy::Players),
-                  players);
+        EXPECT_EQ(
+            savedBytes(*opened.document, folder.filePath(QStringLiteral("players again.rtf")), Copy::Players),
+            players);
         EXPECT_FALSE(originOf(opened.document->begin())) << "the user's own line took an origin";
 
         // The noted line, and the one after it, rolled again with the same dice, before and after.
@@ -214,13 +217,15 @@ TEST(OpenList, ALineFromATableOfOnesOwnRollsAgainFromTheFilesTable)
         core::SeededDice dice(seed);
         ASSERT_TRUE(rollLineAgain(opened.edit, opened.document->findBlockByNumber(line), dice));
         const QString text = opened.document->findBlockByNumber(line).text();
-        EXPECT_TRUE(text == u"A heron on a bollard" || text == u"A gull on a mast" || text == u"A crab in a boot")
+        EXPECT_TRUE(text == u"A heron on a bollard" || text == u"A gull on a mast" ||
+                    text == u"A crab in a boot")
             << text.toStdString();
     }
 }
 
 // Pocket item tables of one's own, with few enough rows that every draw from them is known.
-constexpr char kMyCommon[] = "# the common items of my pockets\ntable: common\n01-50 A heron feather\n51-100 A gull's egg\n";
+constexpr char kMyCommon[] =
+    "# the common items of my pockets\ntable: common\n01-50 A heron feather\n51-100 A gull's egg\n";
 constexpr char kMyValuables[] = "table: valuables\n01-100 A pearl worth {amount 10-20} gp.\n";
 
 bool drawnFromMyItemTables(const QString& text)
@@ -235,13 +240,15 @@ TEST(OpenList, APocketItemFromItemTablesOfOnesOwnRollsAgainFromTheFilesTables)
     pickpocket::ItemTables items;
     items.load({pickpocket::parseItemTable(kMyCommon, "my common.txt"),
                 pickpocket::parseItemTable(kMyValuables, "my valuables.txt")});
-    Pane pane({false, 31, core::Ward::Dock, core::TimeOfDay::Night, core::Season::Summer, false}, nullptr, &items);
+    Pane pane({false, 31, core::Ward::Dock, core::TimeOfDay::Night, core::Season::Summer, false}, nullptr,
+              &items);
     const QString file = folder.filePath(QStringLiteral("herons.rtf"));
     const std::string saved = savedBytes(*pane.edit.document(), file);
-    for (const char* carried : {"{\\*\\vmtable0 my common.txt\\'0a# the common items", "my valuables.txt",
-                                " c0 v1}"})
+    for (const char* carried :
+         {"{\\*\\vmtable0 my common.txt\\'0a# the common items", "my valuables.txt", " c0 v1}"})
         EXPECT_NE(saved.find(carried), std::string::npos) << carried;
-    const std::string players = savedBytes(*pane.edit.document(), folder.filePath(QStringLiteral("p.rtf")), Copy::Players);
+    const std::string players =
+        savedBytes(*pane.edit.document(), folder.filePath(QStringLiteral("p.rtf")), Copy::Players);
     for (const char* data : {"vmtable", "my common.txt", "table: "})
         EXPECT_EQ(players.find(data), std::string::npos) << data;
     items.useBuiltIn(); // what the window's Use Built-in Tables does
@@ -269,7 +276,8 @@ TEST(OpenList, AListWhoseItemTableDoesNotReadOrIsOfTheOtherKindIsRefusedNamingTh
     QTemporaryDir folder;
     pickpocket::ItemTables items;
     items.load({pickpocket::parseItemTable(kMyCommon, "my common.txt")});
-    Pane pane({false, 32, core::Ward::North, core::TimeOfDay::Night, core::Season::Summer, false}, nullptr, &items);
+    Pane pane({false, 32, core::Ward::North, core::TimeOfDay::Night, core::Season::Summer, false}, nullptr,
+              &items);
     const std::string saved = savedBytes(*pane.edit.document(), folder.filePath(QStringLiteral("good.rtf")));
     const std::string header = "{\\*\\vmtable0 my common.txt\\'0a";
     const std::size_t table = saved.find(header);
@@ -281,9 +289,12 @@ TEST(OpenList, AListWhoseItemTableDoesNotReadOrIsOfTheOtherKindIsRefusedNamingTh
         const char* message;
     };
     const Case cases[] = {
-        {"table: common\n01-50 A heron feather\n", "bad.rtf: the common items table 'my common.txt' it holds does not read (my common.txt:"},
-        {"table: valuables\n01-100 A pearl\n", "bad.rtf: line 1 draws its common items from 'my common.txt', which is a table of valuables"},
-        {"ward: dock\n[any]\nA heron\n", "bad.rtf: the common items table 'my common.txt' it holds does not read"},
+        {"table: common\n01-50 A heron feather\n",
+         "bad.rtf: the common items table 'my common.txt' it holds does not read (my common.txt:"},
+        {"table: valuables\n01-100 A pearl\n",
+         "bad.rtf: line 1 draws its common items from 'my common.txt', which is a table of valuables"},
+        {"ward: dock\n[any]\nA heron\n",
+         "bad.rtf: the common items table 'my common.txt' it holds does not read"},
     };
     for (const Case& c : cases) {
         std::string escaped; // as the writer writes a table's text
@@ -307,7 +318,8 @@ TEST(OpenList, AFileWithoutTheProgramsDataOpensAsPlainLines)
 {
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("plain.rtf"));
-    writeFile(file, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 First line\\par\n\\b0 Second line\\par\n}");
+    writeFile(file,
+              "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 First line\\par\n\\b0 Second line\\par\n}");
     Opened opened(file);
     EXPECT_EQ(opened.document->toPlainText(), QStringLiteral("First line\nSecond line\n"));
     for (QTextBlock block = opened.document->begin(); block.isValid(); block = block.next())
@@ -354,7 +366,8 @@ TEST_F(OpenListWindow, EveryFileThatIsNoListIsRefusedNamedAndNothingChanges)
         return path;
     };
     const Case cases[] = {
-        {"truncated", [&] { return named("cut.rtf", QByteArray::fromStdString(whole.substr(0, whole.size() / 2))); }, ""},
+        {"truncated",
+         [&] { return named("cut.rtf", QByteArray::fromStdString(whole.substr(0, whole.size() / 2))); }, ""},
         {"data that does not fit the text",
          [&] {
              std::string bad = whole;
@@ -363,7 +376,13 @@ TEST_F(OpenListWindow, EveryFileThatIsNoListIsRefusedNamedAndNothingChanges)
              return named("unfit.rtf", QByteArray::fromStdString(bad));
          },
          ""},
-        {"binary", [&] { return named("binary.rtf", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0", 12)); }, ""},
+        {"binary",
+         [&] {
+             return named("binary.rtf", QByteArray("\x7f"
+                                                   "ELF\x02\x01\x01\0\0\0\0",
+                                                   12));
+         },
+         ""},
         {"2 GB sparse",
          [&] {
              const QString path = folder.filePath(QStringLiteral("huge.rtf"));
@@ -411,7 +430,8 @@ TEST_F(OpenListWindow, AFileWithoutReadPermissionIsRefused)
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
     const QStringList errors = openAnswering({path});
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains(path) && errors[0].contains(u"Permission denied")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(path) && errors[0].contains(u"Permission denied"))
+        << errors[0].toStdString();
 }
 
 TEST_F(OpenListWindow, OpenedListsComeInAtTheNewestEndNamedAndOneRefusedLeavesTheRest)
@@ -422,7 +442,8 @@ TEST_F(OpenListWindow, OpenedListsComeInAtTheNewestEndNamedAndOneRefusedLeavesTh
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
     const QString json = folder.filePath(QStringLiteral("docks.json"));
     roll::StringSink rolled;
-    roll::writeList(roll::parseArguments({"scenes", "--ward", "dock", "--count", "2", "--format", "json"}), 5, rolled);
+    roll::writeList(roll::parseArguments({"scenes", "--ward", "dock", "--count", "2", "--format", "json"}), 5,
+                    rolled);
     writeFile(json, QByteArray::fromStdString(rolled.text()));
     form->history().showPrevious(); // opening goes at the newest end whichever list is shown
 
@@ -436,7 +457,8 @@ TEST_F(OpenListWindow, OpenedListsComeInAtTheNewestEndNamedAndOneRefusedLeavesTh
     EXPECT_TRUE(history.name(1).startsWith(QStringLiteral("Street scenes for North Ward \u2014 ")))
         << history.name(1).toStdString();
     EXPECT_TRUE(pane->toPlainText().startsWith(QStringLiteral("Street scenes for Dock Ward\n")));
-    EXPECT_TRUE(rollChoicesAt(pane->document()->findBlockByNumber(4)).line) << "the JSON's lines came in dead";
+    EXPECT_TRUE(rollChoicesAt(pane->document()->findBlockByNumber(4)).line)
+        << "the JSON's lines came in dead";
 
     // The Lists submenu: Open List..., then the lists newest first, the shown one checked.
     std::unique_ptr<QMenu> menu(pane->createMenu(pane->textCursor()));
@@ -462,7 +484,8 @@ TEST_F(OpenListWindow, OpenedListsComeInAtTheNewestEndNamedAndOneRefusedLeavesTh
     ASSERT_NE(second, nullptr);
     second->trigger();
     EXPECT_EQ(history.shownIndex(), 2u);
-    EXPECT_EQ(savedBytes(*pane->document(), folder.filePath(QStringLiteral("again.rtf"))), contentsOf(tonight));
+    EXPECT_EQ(savedBytes(*pane->document(), folder.filePath(QStringLiteral("again.rtf"))),
+              contentsOf(tonight));
 
     // Save offers the opened file's name; a JSON file's as Rich Text.
     EXPECT_EQ(saveNameFor(json), folder.filePath(QStringLiteral("docks.rtf")));
@@ -475,6 +498,53 @@ TEST_F(OpenListWindow, OpenedListsComeInAtTheNewestEndNamedAndOneRefusedLeavesTh
     });
     form->Button5Click();
     EXPECT_EQ(offered, tonight);
+}
+
+TEST_F(OpenListWindow, EveryNameTypedIntoTheOpenListDialogOpensOrIsRefusedByName)
+{
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
+    const QStringList good{QStringLiteral("a.rtf"), QStringLiteral("b.rtf"), QStringLiteral("c.rtf"),
+                           QStringLiteral("d.rtf"), QStringLiteral("e.rtf"), QStringLiteral("f.rtf")};
+    for (const QString& name : good)
+        saveRtf(*pane->document(), folder.filePath(name));
+    const QString fifo = folder.filePath(QStringLiteral("fifo.rtf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const std::size_t lists = form->history().size();
+    QFileDialog* dialog = form->OpenDialog2();
+    dialog->setDirectory(folder.path());
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+
+    // Typed into the name box once the dialog shows the folder, in quotes, the FIFO among them,
+    // as a user gives several names; the dialog then has the files it shows selected.
+    QStringList errors;
+    bool asked = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            errors << box->text().remove(QChar(0x200b));
+            box->accept();
+        } else if (modal == dialog && !asked && model->rowCount(model->index(folder.path())) >= 6) {
+            asked = true;
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setFocus();
+            QTest::keyClicks(name, QStringLiteral("\"a.rtf\" \"b.rtf\" \"fifo.rtf\" \"c.rtf\" \"d.rtf\" "
+                                                  "\"e.rtf\" \"f.rtf\""));
+            QTest::keyClick(name, Qt::Key_Return);
+        }
+    });
+    answer.start(20);
+    form->openListAction()->trigger();
+    answer.stop();
+    ASSERT_TRUE(asked) << "Open List... showed no file dialog, or not the folder";
+    ASSERT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(errors[0].contains(fifo) && errors[0].contains(u"FIFO")) << errors[0].toStdString();
+    ASSERT_EQ(form->history().size(), lists + good.size());
+    for (qsizetype i = 0; i < good.size(); ++i)
+        EXPECT_EQ(form->history().name(lists + std::size_t(i)), good[i]);
+    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("6 lists opened."));
 }
 
 TEST_F(OpenListWindow, TheOldestListGoingForANewOneIsSaidInTheStatusBar)
@@ -517,7 +587,8 @@ TEST_F(OpenListWindow, DroppedFilesOpenAndDroppedTextIsWrittenIn)
 
 TEST(CommandLine, FilesInOrderHelpVersionAndUsageErrors)
 {
-    EXPECT_EQ(parseCommandLine({"a.rtf", "--", "-b.rtf"}).files, (std::vector<std::string>{"a.rtf", "-b.rtf"}));
+    EXPECT_EQ(parseCommandLine({"a.rtf", "--", "-b.rtf"}).files,
+              (std::vector<std::string>{"a.rtf", "-b.rtf"}));
     EXPECT_EQ(parseCommandLine({"-platform", "offscreen", "a.rtf"}).files, std::vector<std::string>{"a.rtf"});
     EXPECT_EQ(parseCommandLine({"a.rtf", "--help"}).action, CommandLine::Action::Help);
     EXPECT_EQ(parseCommandLine({"--version"}).action, CommandLine::Action::Version);

@@ -145,26 +145,51 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(StreetTablesInTheWindow, TheTablesSubmenuComesAfterThePlayersCopyWithItsTwoEntries)
+TEST_F(StreetTablesInTheWindow, TheTablesSubmenuComesAfterThePlayersCopyAndSaysWhichTablesAreInUse)
 {
-    const std::unique_ptr<QMenu> menu(pane->createMenu(pane->textCursor()));
-    QStringList submenus;
-    QMenu* tables = nullptr;
-    for (QAction* action : menu->actions()) {
-        if (action->menu()) {
-            submenus << action->text();
-            if (action->text() == u"Tables")
-                tables = action->menu();
+    // The Tables submenu as the pane's menu shows it now: its two commands, then one greyed
+    // note a line.
+    const auto tablesMenu = [this](QStringList& submenus) {
+        std::unique_ptr<QMenu> menu(pane->createMenu(pane->textCursor()));
+        QList<QAction*> entries;
+        for (QAction* action : menu->actions()) {
+            if (action->menu()) {
+                submenus << action->text();
+                if (action->text() == u"Tables")
+                    entries = action->menu()->actions();
+            }
         }
-    }
+        QStringList notes;
+        for (int i = 3; i < entries.size(); ++i)
+            notes << entries[i]->text() +
+                         (entries[i]->isEnabled() ? QStringLiteral(" (enabled)") : QString());
+        EXPECT_GE(entries.size(), 3);
+        if (entries.size() >= 3) {
+            EXPECT_EQ(entries[0], form->loadTablesAction());
+            EXPECT_EQ(entries[1], form->builtInTablesAction());
+            EXPECT_TRUE(entries[2]->isSeparator());
+        }
+        return notes;
+    };
+    QStringList submenus;
+    EXPECT_EQ(tablesMenu(submenus), QStringList{"Built-in tables in use"});
     EXPECT_EQ(submenus, (QStringList{"Lists", "Players' Copy", "Tables"}));
-    ASSERT_NE(tables, nullptr);
-    ASSERT_EQ(tables->actions().size(), 2);
-    EXPECT_EQ(tables->actions()[0], form->loadTablesAction());
-    EXPECT_EQ(tables->actions()[0]->text(), "Load Tables...");
-    EXPECT_EQ(tables->actions()[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
-    EXPECT_EQ(tables->actions()[1]->text(), "Use Built-in Tables");
-    EXPECT_FALSE(tables->actions()[1]->isEnabled()) << "offered while the built-in tables are in use";
+    EXPECT_EQ(form->loadTablesAction()->text(), "Load Tables...");
+    EXPECT_EQ(form->loadTablesAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    EXPECT_EQ(form->builtInTablesAction()->text(), "Use Built-in Tables");
+    EXPECT_FALSE(form->builtInTablesAction()->isEnabled()) << "offered while the built-in tables are in use";
+
+    // Wards in the dialog's order, then the pockets' tables, whatever order they were chosen in.
+    file(QStringLiteral("mine.txt"), "table: common\n01-100 A button\n");
+    file(QStringLiteral("dock.txt"), "ward: dock\n[any]\nMy sailor\n");
+    file(QStringLiteral("sea.txt"), "ward: sea\n[any]\nMy gull\n");
+    EXPECT_EQ(loadByKeys({QStringLiteral("mine.txt"), QStringLiteral("dock.txt"), QStringLiteral("sea.txt")})
+                  .toStdString(),
+              "");
+    EXPECT_EQ(tablesMenu(submenus),
+              (QStringList{"Sea Ward: sea.txt", "Dock Ward: dock.txt", "common items: mine.txt"}));
+    form->builtInTablesAction()->trigger();
+    EXPECT_EQ(tablesMenu(submenus), QStringList{"Built-in tables in use"});
 }
 
 TEST_F(StreetTablesInTheWindow, ALoadedTableRollsItsRowsUntilTheBuiltInOnesAreChosenAgain)
