@@ -18,7 +18,10 @@ using core::tabletext::lowered;
 using core::tabletext::quoted;
 using core::tabletext::trimmed;
 
-constexpr std::string_view kAcceptedSteps = "{purse N}, {amount L-H}";
+// The steps that draw something, of which a valuable holds one at most; a secret draws nothing
+// and may stand beside one, or hold it.
+constexpr std::string_view kDrawingSteps = "{purse N}, {amount L-H}";
+constexpr std::string_view kAcceptedSteps = "{purse N}, {amount L-H}, {secret TEXT}";
 constexpr std::string_view kRowExample = "'01-05 A silver thimble'";
 constexpr int kDie = 100;
 constexpr int kCoinKinds = 5; // cp, sp, gp, ep, pp
@@ -59,6 +62,7 @@ struct ParsedRow {
     int coinKinds = 0;
     int lowest = 0, highest = 0;
     Piece before, after;
+    Piece secrets; // into the table's secrets, as ValuableRow::secrets places them
 };
 
 } // namespace
@@ -67,7 +71,8 @@ struct LoadedItemTable::Parsed {
     ItemTableKind kind = ItemTableKind::Common;
     int tableLine = 0;
     std::string texts;
-    std::vector<ParsedRow> rows; // in the order of their bands
+    std::vector<core::Span> secrets; // every row's, one after the other
+    std::vector<ParsedRow> rows;     // in the order of their bands
 };
 
 namespace {
@@ -230,31 +235,56 @@ void Parser::rowLine(std::string_view content)
 }
 
 // The row's text from where it begins to the end of the line: literal text, braces doubled,
-// and in a valuable one step.
+// secrets, and in a valuable one step that draws.
 void Parser::text(std::size_t from, ParsedRow& row)
 {
     std::string& texts = m_parsed.texts;
     row.before.from = texts.size();
+    std::vector<core::Span> marks; // the row's own, so that none is joined to another row's
     Piece* piece = &row.before;
     bool stepped = false;
+    // A place in the row as ValuableRow::secrets counts it: in the text before the step, or
+    // one more than the text before it and so far into the text after it.
+    const auto place = [&] {
+        return stepped ? row.before.size + 1 + (texts.size() - row.after.from)
+                       : texts.size() - row.before.from;
+    };
+    std::vector<std::size_t> secrets; // where each open secret began in the line
+    std::size_t secretFrom = 0;       // and where the outermost one began in the row
     const std::string_view line = m_line;
     for (std::size_t i = from; i < line.size();) {
         const char c = line[i];
         const bool doubled = i + 1 < line.size() && line[i + 1] == c;
+        std::size_t secretText = 0;
         if ((c == '{' || c == '}') && doubled) {
             texts += c;
             i += 2;
         } else if (c == '}') {
-            fail(i, "unbalanced '}': no '{' opens it (write }} for a brace)");
+            if (secrets.empty())
+                fail(i, "unbalanced '}': no '{' opens it (write }} for a brace)");
+            secrets.pop_back();
+            if (secrets.empty())
+                core::markSecret(marks, secretFrom, place());
+            ++i;
         } else if (c == '{') {
+            const auto opening = core::tabletext::secretOpening(line, i, secretText);
+            if (opening == core::tabletext::SecretOpening::NoText)
+                fail(i, "'secret' needs its text, as in {secret  (stolen from the Duke)}");
+            if (opening == core::tabletext::SecretOpening::Text) {
+                if (secrets.empty())
+                    secretFrom = place();
+                secrets.push_back(i);
+                i = secretText;
+                continue;
+            }
             if (m_parsed.kind == ItemTableKind::Common)
-                fail(i, "a common item is text only (write {{ for a brace; " + std::string(kAcceptedSteps) +
-                            " are for the valuables table)");
+                fail(i, "a common item is text and {secret TEXT} only (write {{ for a brace; " +
+                            std::string(kDrawingSteps) + " are for the valuables table)");
             const std::size_t close = line.find('}', i + 1);
             if (close == std::string_view::npos)
                 fail(i, "unbalanced '{': no '}' closes it on this line (write {{ for a brace)");
             if (stepped)
-                fail(i, "a second step: a valuable holds one of " + std::string(kAcceptedSteps) + " at most");
+                fail(i, "a second step: a valuable holds one of " + std::string(kDrawingSteps) + " at most");
             piece->size = texts.size() - piece->from;
             step(i, close, row);
             stepped = true;
@@ -266,7 +296,11 @@ void Parser::text(std::size_t from, ParsedRow& row)
             ++i;
         }
     }
+    if (!secrets.empty())
+        fail(secrets.back(), "unbalanced '{secret': no '}' closes it on this line");
     piece->size = texts.size() - piece->from;
+    row.secrets = {m_parsed.secrets.size(), marks.size()};
+    m_parsed.secrets.insert(m_parsed.secrets.end(), marks.begin(), marks.end());
 }
 
 void Parser::step(std::size_t open, std::size_t close, ParsedRow& row)
@@ -360,17 +394,20 @@ core::TableKind sourceKindOf(ItemTableKind kind)
 
 LoadedItemTable::LoadedItemTable(Parsed&& parsed, std::string file, std::string text)
     : core::TableSource{sourceKindOf(parsed.kind), std::move(file), std::move(text)}, m_kind(parsed.kind),
-      m_tableLine(parsed.tableLine), m_texts(std::move(parsed.texts))
+      m_tableLine(parsed.tableLine), m_texts(std::move(parsed.texts)), m_secrets(std::move(parsed.secrets))
 {
     // The views into the texts are made once the texts have their place.
     const std::string_view texts = m_texts;
     const auto view = [&](const Piece& piece) { return texts.substr(piece.from, piece.size); };
+    const auto secrets = [&](const Piece& piece) {
+        return core::Secrets(m_secrets).subspan(piece.from, piece.size);
+    };
     for (const ParsedRow& row : parsed.rows) {
         if (m_kind == ItemTableKind::Common)
-            m_common.push_back({row.low, row.high, view(row.before)});
+            m_common.push_back({row.low, row.high, view(row.before), secrets(row.secrets)});
         else
             m_valuables.push_back({row.low, row.high, row.kind, row.coinKinds, view(row.before), row.lowest,
-                                   row.highest, view(row.after)});
+                                   row.highest, view(row.after), secrets(row.secrets)});
     }
 }
 
@@ -390,6 +427,38 @@ std::string itemTableFileName(ItemTableKind kind)
     return kind == ItemTableKind::Common ? "common-items.txt" : "valuables.txt";
 }
 
+namespace {
+
+// Writes a row's text with its secrets as steps again, piece by piece in the places
+// ValuableRow::secrets counts: a mark where a piece ends is written at its end.
+class SecretMarks {
+public:
+    explicit SecretMarks(core::Secrets secrets) : m_secrets(secrets) {}
+
+    void append(std::string& out, std::string_view text, std::size_t base)
+    {
+        std::size_t written = 0;
+        while (m_next < m_secrets.size()) {
+            const std::size_t mark = m_open ? m_secrets[m_next].end : m_secrets[m_next].begin;
+            if (mark > base + text.size())
+                break;
+            appendEscaped(out, text.substr(written, mark - base - written));
+            written = mark - base;
+            out += m_open ? "}" : "{secret "; // the blank belongs to the word, not to the secret
+            m_next += m_open ? 1 : 0;
+            m_open = !m_open;
+        }
+        appendEscaped(out, text.substr(written));
+    }
+
+private:
+    core::Secrets m_secrets;
+    std::size_t m_next = 0;
+    bool m_open = false;
+};
+
+} // namespace
+
 std::string writeItemTable(std::span<const CommonItem> rows)
 {
     std::string out =
@@ -401,7 +470,7 @@ std::string writeItemTable(std::span<const CommonItem> rows)
     for (const CommonItem& row : rows) {
         out += bandText(row.low, row.high);
         out += ' ';
-        appendEscaped(out, row.text);
+        SecretMarks(row.secrets).append(out, row.text, 0);
         out += '\n';
     }
     return out;
@@ -419,7 +488,8 @@ std::string writeItemTable(std::span<const ValuableRow> rows)
     for (const ValuableRow& row : rows) {
         out += bandText(row.low, row.high);
         out += ' ';
-        appendEscaped(out, row.before);
+        SecretMarks marks(row.secrets);
+        marks.append(out, row.before, 0);
         switch (row.kind) {
         case Valuable::Fixed:
             break;
@@ -436,7 +506,7 @@ std::string writeItemTable(std::span<const ValuableRow> rows)
             out += '}';
             break;
         }
-        appendEscaped(out, row.after);
+        marks.append(out, row.after, row.before.size() + 1);
         out += '\n';
     }
     return out;

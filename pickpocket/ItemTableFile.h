@@ -11,14 +11,18 @@
 //   table: valuables
 //   01-60 {purse 2}
 //   61-90 Gem worth {amount 100-600} gp.
-//   91-100 A letter of credit
+//   91-99 Gold ring{secret  (stolen from the Duke)}
+//   100 A letter of credit
 //
 // "table:" names the table the file stands for, before the rows. A row is a band of the d100
 // (01-05, or 67 for one number) and its item as written; the bands cover 1 to 100 without gap
-// or overlap, in any order. A valuable may hold one step: {purse N} for a purse of the first N
-// coin kinds, {amount L-H} for a number from L to H; a common item is text only. {{ and }} are
-// braces. Comments, blank lines, the size bound and the rule on characters are those of every
-// table file (app/core/TableText.h), so are the errors' places.
+// or overlap, in any order. A valuable may hold one step that draws: {purse N} for a purse of
+// the first N coin kinds, {amount L-H} for a number from L to H; a common item is text only.
+// Either may hold {secret TEXT}, the game master's own, as a street table's row does: the one
+// blank after the word belongs to it, a secret may hold the valuable's step or stand beside it,
+// and inside one }} is a brace and } ends it. {{ and }} are braces. Comments, blank lines, the
+// size bound and the rule on characters are those of every table file (app/core/TableText.h),
+// so are the errors' places.
 
 #include "app/core/InputFile.h"
 #include "app/core/Settings.h"
@@ -73,7 +77,8 @@ public:
 private:
     ItemTableKind m_kind;
     int m_tableLine;
-    std::string m_texts; // every text of every row, one after the other
+    std::string m_texts;               // every text of every row, one after the other
+    std::vector<core::Span> m_secrets; // every secret of every row, so too
     std::vector<CommonItem> m_common;
     std::vector<ValuableRow> m_valuables;
 };

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <vector>
 
 namespace pickpocket {
 
@@ -40,13 +41,15 @@ void item(core::OutputDocument& document, core::Dice& dice, std::string& scratch
           std::span<const CommonItem> common, std::span<const ValuableRow> valuables)
 {
     document.setRole(core::LineRole::PocketItem);
+    // Empty for the built-in rows, so it costs nothing where no table of one's own has a secret.
+    std::vector<core::Span> secrets;
     const int roll = dice.Random(100) + 1;
     if (roll <= 80) {
-        subTableA(scratch, dice, common);
-        document.appendLine(scratch);
+        subTableA(scratch, secrets, dice, common);
+        document.appendLine(scratch, secrets);
     } else if (roll <= 95) {
-        subTableB(scratch, dice, valuables);
-        document.appendLine(scratch);
+        subTableB(scratch, secrets, dice, valuables);
+        document.appendLine(scratch, secrets);
     } else {
         document.setColour(core::Colour::Red);
         document.appendLine("Special Item*");

@@ -68,15 +68,28 @@ template <typename Row> const Row& rowFor(std::span<const Row> table, int roll)
     return table.back(); // the bands cover 1 to 100, so a roll never gets here
 }
 
-} // namespace
-
-void subTableA(std::string& item, core::Dice& dice, std::span<const CommonItem> rows)
+// The row's secrets in the item drawn, whose purse or amount ends at drawnEnd.
+void placeSecrets(std::vector<core::Span>& secrets, const ValuableRow& row, std::size_t drawnEnd)
 {
-    const int roll = dice.Random(100) + 1;
-    item.assign(rowFor(rows, roll).text);
+    const std::size_t before = row.before.size();
+    const auto place = [&](std::size_t at) { return at <= before ? at : drawnEnd + (at - before - 1); };
+    for (const core::Span& secret : row.secrets)
+        secrets.push_back({place(secret.begin), place(secret.end)});
 }
 
-void subTableB(std::string& item, core::Dice& dice, std::span<const ValuableRow> rows)
+} // namespace
+
+void subTableA(std::string& item, std::vector<core::Span>& secrets, core::Dice& dice,
+               std::span<const CommonItem> rows)
+{
+    const int roll = dice.Random(100) + 1;
+    const CommonItem& row = rowFor(rows, roll);
+    item.assign(row.text);
+    secrets.assign(row.secrets.begin(), row.secrets.end());
+}
+
+void subTableB(std::string& item, std::vector<core::Span>& secrets, core::Dice& dice,
+               std::span<const ValuableRow> rows)
 {
     const int roll = dice.Random(100) + 1;
     const int cp = dice.Random(6) + 1;
@@ -86,12 +99,14 @@ void subTableB(std::string& item, core::Dice& dice, std::span<const ValuableRow>
     const int pp = dice.Random(6) + 1;
 
     const ValuableRow& row = rowFor(rows, roll);
+    secrets.clear();
     item.assign(row.before);
     switch (row.kind) {
     case Valuable::Fixed:
         break;
     case Valuable::Amount:
         core::appendDecimal(item, dice.random_number(row.lowest, row.highest));
+        placeSecrets(secrets, row, item.size());
         item += row.after;
         break;
     case Valuable::Coins: {
@@ -106,10 +121,13 @@ void subTableB(std::string& item, core::Dice& dice, std::span<const ValuableRow>
         }
         if (row.coinKinds > 1)
             item += '.';
+        placeSecrets(secrets, row, item.size());
         item += row.after; // none in the built-in rows; a table of one's own may say more
         break;
     }
     }
+    if (row.kind == Valuable::Fixed)
+        placeSecrets(secrets, row, item.size());
 }
 
 } // namespace pickpocket

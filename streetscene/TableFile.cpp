@@ -267,18 +267,15 @@ void Parser::rowLine()
             text += '{';
             i += 2;
         } else if (c == '{') {
-            std::size_t word = i + 1;
-            while (word < line.size() && isBlank(line[word]))
-                ++word;
-            const std::string_view after = line.substr(word);
-            if (lowered(after.substr(0, 6)) == "secret" &&
-                (after.size() == 6 || isBlank(after[6]) || after[6] == '}')) {
-                if (after.size() == 6 || after[6] == '}')
-                    fail(i, "'secret' needs its text, as in {secret  (works for the Harbourmaster)}");
+            std::size_t secretText = 0;
+            const auto opening = core::tabletext::secretOpening(line, i, secretText);
+            if (opening == core::tabletext::SecretOpening::NoText)
+                fail(i, "'secret' needs its text, as in {secret  (works for the Harbourmaster)}");
+            if (opening == core::tabletext::SecretOpening::Text) {
                 flush();
                 section.steps.push_back({StepKind::Secret});
                 secrets.push_back(i);
-                i = word + 7; // the one blank after the word belongs to the step
+                i = secretText;
                 continue;
             }
             const std::size_t close = line.find('}', i + 1);

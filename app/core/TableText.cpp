@@ -1,5 +1,6 @@
 #include "app/core/TableText.h"
 
+#include "app/core/LineCharacters.h"
 #include "app/core/Utf.h"
 
 #include <algorithm>
@@ -88,6 +89,19 @@ void checkTableText(std::string_view text, const std::string& file)
         if (((byte < 0x20 || byte == 0x7F) && byte != '\t' && !lineEnd) || c1)
             failAt(i, "control character " + printable(text.substr(i, length)) +
                           ": a table file holds text and tabs only");
+        // The paragraph separator, and the two marks the pane keeps for its frames, would start
+        // a new line where a rolled line is taken into the list. Refused in comments too: an
+        // editor may show one as a line end, and the file would not say what it seems to.
+        if (length > 1) {
+            std::size_t at = i;
+            const char32_t c = decodeUtf8(text, at);
+            if (changesInLine(c)) {
+                char code[16];
+                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+                failAt(i, "character " + std::string(code) +
+                              " would split the line it is rolled into: a row is one line of the list");
+            }
+        }
         if (byte == '\n') {
             ++line;
             lineStart = i + 1;
@@ -192,6 +206,21 @@ void forEachContentLine(std::string_view text, std::string_view& line, int& numb
         if (!content.empty() && content.front() != '#')
             visit(content);
     } while (!rest.empty());
+}
+
+SecretOpening secretOpening(std::string_view line, std::size_t open, std::size_t& text)
+{
+    std::size_t word = open + 1;
+    while (word < line.size() && isBlank(line[word]))
+        ++word;
+    const std::string_view after = line.substr(word);
+    if (lowered(after.substr(0, 6)) != "secret" ||
+        !(after.size() == 6 || isBlank(after[6]) || after[6] == '}'))
+        return SecretOpening::None;
+    if (after.size() == 6 || after[6] == '}')
+        return SecretOpening::NoText;
+    text = word + 7; // the one blank after the word belongs to the step
+    return SecretOpening::Text;
 }
 
 void appendEscaped(std::string& out, std::string_view text)

@@ -40,10 +40,12 @@ private:
     std::string m_message;
 };
 
-// The whole text, before a line is read: at most kMaxTableBytes, UTF-8, and no control
-// character but the tab and the line ends. A NUL or an escape in a row would go on into every
-// list rolled from it, differently in each format, and into the terminal of whoever reads a list.
-// Throws TableError at the first fault.
+// The whole text, before a line is read: at most kMaxTableBytes, UTF-8, no control character
+// but the tab and the line ends, and none that starts a new line where the pane takes a line in
+// (core::changesInLine). A NUL or an escape in a row would go on into every list rolled from
+// it, differently in each format, and into the terminal of whoever reads a list; a paragraph
+// separator would part a line's text from its origin and secrets. Throws TableError at the
+// first fault.
 void checkTableText(std::string_view text, const std::string& file);
 
 // Characters, not bytes, before a place in a checked line: the column an editor shows.
@@ -88,6 +90,13 @@ std::vector<std::pair<std::string_view, std::size_t>> stepWords(std::string_view
 // and number for the visit (and after it, the last line's).
 void forEachContentLine(std::string_view text, std::string_view& line, int& number,
                         const std::function<void(std::string_view content)>& visit);
+
+// Whether the brace at line[open] opens a {secret TEXT} step, as both formats write one: blanks
+// may follow the brace, the word is "secret" in any case, and the one blank after it belongs
+// to the word, so that "{secret  (stolen)}" keeps " (stolen)". For Text, text is set to where
+// the secret's own text begins; NoText is "{secret}" or "{secret" at the line's end.
+enum class SecretOpening { None, NoText, Text };
+SecretOpening secretOpening(std::string_view line, std::size_t open, std::size_t& text);
 
 // Text as a row writes it: a brace doubled.
 void appendEscaped(std::string& out, std::string_view text);

@@ -63,12 +63,13 @@ TEST(ItemTableFile, TheBuiltInTablesWrittenAndReadAgainAreTheSameRowsAndDrawTheS
     // Item by item, with as many draws in the same order.
     CountingDice left(77), right(77);
     std::string fromBuiltIn, fromFile;
+    std::vector<core::Span> secrets;
     for (int i = 0; i < 5000; ++i) {
-        subTableA(fromBuiltIn, left);
-        subTableA(fromFile, right, common->common());
+        subTableA(fromBuiltIn, secrets, left);
+        subTableA(fromFile, secrets, right, common->common());
         ASSERT_EQ(fromFile, fromBuiltIn);
-        subTableB(fromBuiltIn, left);
-        subTableB(fromFile, right, valuables->valuables());
+        subTableB(fromBuiltIn, secrets, left);
+        subTableB(fromFile, secrets, right, valuables->valuables());
         ASSERT_EQ(fromFile, fromBuiltIn);
         ASSERT_EQ(left.draws, right.draws);
     }
@@ -98,9 +99,75 @@ TEST(ItemTableFile, AValuableDrawsSixTimesAlwaysAndASeventhForItsAmount)
         for (const Draw& draw : c.more)
             dice.add(draw);
         std::string item = "left over";
-        subTableB(item, dice, table->valuables());
+        std::vector<core::Span> secrets;
+        subTableB(item, secrets, dice, table->valuables());
         EXPECT_EQ(item, c.item) << "roll " << c.roll;
         EXPECT_TRUE(dice.finished()) << "roll " << c.roll;
+    }
+}
+
+// The item with its secrets in brackets: "Gold ring[ (stolen)]".
+std::string marked(const std::string& item, const std::vector<core::Span>& secrets)
+{
+    std::string out;
+    std::size_t at = 0;
+    for (const core::Span& secret : secrets) {
+        out += item.substr(at, secret.begin - at) + '[' +
+               item.substr(secret.begin, secret.end - secret.begin) + ']';
+        at = secret.end;
+    }
+    return out + item.substr(at);
+}
+
+TEST(ItemTableFile, ASecretIsTheGameMastersPartOfAnItemDrawsNothingAndIsWrittenOutAgain)
+{
+    const auto coins = {d(6, 2), d(6, 3), d(6, 4), d(6, 5), d(6, 6)}; // cp, sp, ep, gp, pp
+    const struct {
+        const char* row;
+        std::vector<Draw> more;
+        const char* item;
+    } cases[] = {
+        {"Gold ring{secret  (stolen from the Duke)}", {}, "Gold ring[ (stolen from the Duke)]"},
+        {"Gem worth {amount 100-600} gp.{secret  Cursed.}", {{501, 4}}, "Gem worth 104 gp.[ Cursed.]"},
+        {"Bag of {secret {amount 3-7} stolen} marbles", {{5, 0}}, "Bag of [3 stolen] marbles"},
+        {"{secret Forged }{purse 2}", {}, "[Forged ]2cp and 3sp."},
+        {"{purse 3}{secret  from the {{Duke}}'s purse}", {}, "2cp, 3sp and 5gp.[ from the {Duke}'s purse]"},
+        {"{  SECRET a {secret b} c}{amount 1-6}{secret d}", {{6, 5}}, "[a b c]6[d]"},
+        {"A{secret b}{secret c}", {}, "A[bc]"},
+        {"A{secret }b", {}, "Ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        // After a row with a secret of its own, which stays its own.
+        const auto table = parseItemTable(
+            std::string("table: valuables\n01-49 Ring{secret  (a fake)} and more\n50-100 ") + c.row + "\n",
+            "mine.txt");
+        // Written out, the rows read as the same rows again.
+        const auto again = parseItemTable(writeItemTable(table->valuables()), "again.txt");
+        for (const auto& rows : {table->valuables(), again->valuables()}) {
+            ScriptedDice dice{d(100, 50)};
+            dice.add(coins);
+            for (const Draw& draw : c.more)
+                dice.add(draw);
+            std::string item = "left over";
+            std::vector<core::Span> secrets{{0, 4}};
+            subTableB(item, secrets, dice, rows);
+            EXPECT_EQ(marked(item, secrets), c.item);
+            EXPECT_TRUE(dice.finished());
+        }
+    }
+    const auto common =
+        parseItemTable("table: common\n01-99 Lint\n100 Thimble{secret  (a {{key}} inside)}\n", "c.txt");
+    const auto again = parseItemTable(writeItemTable(common->common()), "again.txt");
+    EXPECT_EQ(writeItemTable(again->common()), writeItemTable(common->common()));
+    for (const auto& rows : {common->common(), again->common()}) {
+        for (const auto& [roll, item] : {std::pair{99, "Lint"}, {100, "Thimble[ (a {key} inside)]"}}) {
+            ScriptedDice dice{d(100, roll)};
+            std::string drawn;
+            std::vector<core::Span> secrets;
+            subTableA(drawn, secrets, dice, rows);
+            EXPECT_EQ(marked(drawn, secrets), item);
+        }
     }
 }
 
@@ -130,7 +197,8 @@ TEST(ItemTableFile, BandsInAnyOrderCommentsBracesAndLineEndsReadAsAGameMasterWri
     for (const auto& [roll, item] : {std::pair{49, "Lint"}, {50, "A bent nail"}, {51, "A {braced} button"}}) {
         ScriptedDice dice{d(100, roll)};
         std::string drawn;
-        subTableA(drawn, dice, loaded->common());
+        std::vector<core::Span> secrets;
+        subTableA(drawn, secrets, dice, loaded->common());
         EXPECT_EQ(drawn, item);
     }
     // Written out again, it reads as the same rows.
@@ -151,8 +219,9 @@ TEST(ItemTableFile, OverManyDrawsEachRowComesUpAsOftenAsItsBandSays)
     constexpr int kDraws = 100000;
     std::map<std::string, int> counts;
     std::string item;
+    std::vector<core::Span> secrets;
     for (int i = 0; i < kDraws; ++i) {
-        subTableA(item, dice, loaded->common());
+        subTableA(item, secrets, dice, loaded->common());
         ++counts[item];
     }
     ASSERT_EQ(counts.size(), widths.size());
@@ -201,16 +270,35 @@ TEST(ItemTableFile, AFaultIsReportedWithItsFileLineColumnAndWhatIsWrong)
          "f.txt:2:1: no row for 100: the bands end here, at 99, short of 100"},
         // Texts and steps.
         {"table: common\n01-100 A {purse 2}\n",
-         "f.txt:2:10: a common item is text only (write {{ for a brace; {purse N}, {amount L-H} are for the "
-         "valuables table)"},
+         "f.txt:2:10: a common item is text and {secret TEXT} only (write {{ for a brace; {purse N}, "
+         "{amount L-H} are for the valuables table)"},
+        {"table: common\n01-100 A{secret  stolen {amount 1-6}}\n",
+         "f.txt:2:25: a common item is text and {secret TEXT} only (write {{ for a brace; {purse N}, "
+         "{amount L-H} are for the valuables table)"},
         {"table: common\n01-100 A } alone\n",
          "f.txt:2:10: unbalanced '}': no '{' opens it (write }} for a brace)"},
         {"table: valuables\n01-100 A {purse 2\n",
          "f.txt:2:10: unbalanced '{': no '}' closes it on this line (write {{ for a brace)"},
         {"table: valuables\n01-100 {gem}\n",
-         "f.txt:2:8: unknown step '{gem}' (accepted: {purse N}, {amount L-H}; write {{ for a brace)"},
+         "f.txt:2:8: unknown step '{gem}' (accepted: {purse N}, {amount L-H}, {secret TEXT}; write {{ for a "
+         "brace)"},
         {"table: valuables\n01-100 {purse 1} and {amount 1-6}\n",
          "f.txt:2:22: a second step: a valuable holds one of {purse N}, {amount L-H} at most"},
+        {"table: valuables\n01-100 {purse 1}{secret  and {amount 1-6}}\n",
+         "f.txt:2:30: a second step: a valuable holds one of {purse N}, {amount L-H} at most"},
+        // Secrets, as in the street tables.
+        {"table: common\n01-100 Ring{secret}\n",
+         "f.txt:2:12: 'secret' needs its text, as in {secret  (stolen from the Duke)}"},
+        {"table: valuables\n01-100 Ring{ Secret\n",
+         "f.txt:2:12: 'secret' needs its text, as in {secret  (stolen from the Duke)}"},
+        {"table: common\n01-100 Ring{secret  (the Duke's}}\n",
+         "f.txt:2:12: unbalanced '{secret': no '}' closes it on this line"},
+        {"table: valuables\n01-100 {secret a {secret b} c\n",
+         "f.txt:2:8: unbalanced '{secret': no '}' closes it on this line"},
+        {"table: common\n01-100 Ring{secret  x}}\n",
+         "f.txt:2:12: unbalanced '{secret': no '}' closes it on this line"},
+        {"table: common\n01-100 Ring{secret  x} y}\n",
+         "f.txt:2:25: unbalanced '}': no '{' opens it (write }} for a brace)"},
         {"table: valuables\n01-100 {purse}\n",
          "f.txt:2:14: 'purse' needs the number of coin kinds, as in {purse 3}"},
         {"table: valuables\n01-100 {purse 0}\n",
@@ -238,6 +326,9 @@ TEST(ItemTableFile, AFaultIsReportedWithItsFileLineColumnAndWhatIsWrong)
         {"table: common\n01-100 Caf\xC3\xA9 \x1b[2J\n",
          "f.txt:2:13: control character \\x1b: a table file holds text and tabs only"},
         {"table: common\n01-100 \xFF\n", "f.txt:2:8: not UTF-8 text (byte 0xFF): save the file as UTF-8"},
+        {"table: valuables\n01-100 Ring{secret \xE2\x80\xA9(stolen)}\n",
+         "f.txt:2:20: character U+2029 would split the line it is rolled into: a row is one line of the "
+         "list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

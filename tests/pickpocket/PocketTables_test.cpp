@@ -60,8 +60,10 @@ TEST(CommonItems, EveryRollGivesItsBandsTextInOneDraw)
         for (int roll = band.low; roll <= band.high; ++roll) {
             ScriptedDice dice{d(100, roll)};
             std::string item = "left over from before";
-            subTableA(item, dice);
+            std::vector<core::Span> secrets{{0, 4}};
+            subTableA(item, secrets, dice);
             EXPECT_TRUE(dice.finished());
+            EXPECT_TRUE(secrets.empty()) << "roll " << roll << ": the last item's secret stayed";
             if (roll == band.low)
                 first = item;
             EXPECT_EQ(item, first) << "roll " << roll << " left its band";
@@ -150,8 +152,10 @@ TEST(Valuables, EveryRollComposesItsRowFromSixOrSevenDraws)
                 if (row.extraSides > 0)
                     dice.add({row.extraSides, extra});
                 std::string item = "stale";
-                subTableB(item, dice);
+                std::vector<core::Span> secrets{{0, 4}};
+                subTableB(item, secrets, dice);
                 EXPECT_TRUE(dice.finished()) << "roll " << roll;
+                EXPECT_TRUE(secrets.empty()) << "roll " << roll << ": the last item's secret stayed";
                 EXPECT_EQ(item, row.text(cp, sp, ep, gp, pp, row.extraLow + extra)) << "roll " << roll;
                 if (row.extraSides == 0)
                     break;
@@ -170,7 +174,8 @@ TEST(Valuables, EdgeAmountsAndPurses)
         if (extra.n > 0)
             dice.add(extra);
         std::string item;
-        subTableB(item, dice);
+        std::vector<core::Span> secrets;
+        subTableB(item, secrets, dice);
         EXPECT_TRUE(dice.finished());
         return item;
     };

@@ -326,6 +326,34 @@ TEST(TableFile, AnyLineWithAControlCharacterButTheTabIsRefusedAtItsPlace)
     EXPECT_EQ(loaded->table().at(2).first, "Porter");
 }
 
+TEST(TableFile, ACharacterThatWouldSplitARolledLineIsRefusedAtItsPlace)
+{
+    const std::string message = " would split the line it is rolled into: a row is one line of the list";
+    const Bad cases[] = {
+        {"ward: dock\n[any]\nBeggar\xE2\x80\xA9(Thief level 4)\n", 3, 7, "character U+2029" + message},
+        {"ward: dock\n[any]\nCaf\xC3\xA9 \xEF\xB7\x90\n", 3, 6, "character U+FDD0" + message},
+        {"ward: dock\n[any]\nBeggar{secret \xEF\xB7\x91}\n", 3, 15, "character U+FDD1" + message},
+        // An editor may show one as a line end, so a comment may not hold one either.
+        {"# mine\xE2\x80\xA9ward: dock\nward: dock\n[any]\nBeggar\n", 1, 7, "character U+2029" + message},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.message + " in line " + std::to_string(c.line));
+        try {
+            parseTable(c.text, "bad.txt");
+            ADD_FAILURE() << "read without an error";
+        } catch (const TableError& error) {
+            EXPECT_EQ(error.message(), c.message);
+            EXPECT_EQ(error.line(), c.line);
+            EXPECT_EQ(error.column(), c.column);
+        }
+    }
+    // The line separator is a break inside the line, which a list's line may hold, and the
+    // noncharacters beside the pane's two are text like any other.
+    const auto loaded =
+        parseTable("ward: dock\n[any]\nBeggar\xE2\x80\xA8with a bowl \xEF\xB7\x92\n", "good.txt");
+    EXPECT_EQ(loaded->table().at(1).first, "Beggar\xE2\x80\xA8with a bowl \xEF\xB7\x92");
+}
+
 TEST(TableFile, AFileNameIsQuotedWithItsControlCharactersShownNotAsTheyAre)
 {
     try {
