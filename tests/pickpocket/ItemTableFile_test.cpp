@@ -7,6 +7,7 @@
 
 #include "ScriptedDice.h"
 #include "app/core/Dice.h"
+#include "app/core/ListData.h"
 #include "app/core/MemoryDocument.h"
 #include "pickpocket/ItemTables.h"
 #include "pickpocket/PickpocketRun.h"
@@ -422,17 +423,25 @@ std::string mutated(const std::string& good, std::mt19937& random)
                                          "\n55 x",
                                          "table: common\n",
                                          "2147483647",
-                                         "{amount 1-9}"};
+                                         "{amount 1-9}",
+                                         "{secret ",
+                                         "{secret  x}",
+                                         "{ SECRET",
+                                         "\xE2\x80\xA9"};
     return damaged(good, random, pieces, 2);
 }
 
 TEST(ItemTableFile, RandomlyDamagedFilesAreReadOrRefusedNeverWorse)
 {
-    const std::string seeds[] = {writeItemTable(kCommonItems), writeItemTable(kValuables),
-                                 "table: valuables\n01-50 {{x}} {purse 5} left\n51-100 A {amount 0-3}\n"};
+    const std::string seeds[] = {
+        writeItemTable(kCommonItems), writeItemTable(kValuables),
+        "table: valuables\n01-50 {{x}} {purse 5} left\n51-100 A {amount 0-3}\n",
+        "table: valuables\n01-50 {{x}} {purse 5}{secret  left}\n51-100 A {secret {amount 0-3} b {secret "
+        "c}}d\n",
+        "table: common\n01-50 Lint{secret  (a {{key}})}\n51-100 {secret Ring} and {secret bell}\n"};
     std::mt19937 random(14); // the same damage every run
     int read = 0, refused = 0;
-    for (int i = 0; i < 8000; ++i) {
+    for (int i = 0; i < 12000; ++i) {
         const std::string text = mutated(seeds[static_cast<std::size_t>(i) % std::size(seeds)], random);
         try {
             const auto loaded = parseItemTable(text, "damaged.txt");
@@ -444,13 +453,23 @@ TEST(ItemTableFile, RandomlyDamagedFilesAreReadOrRefusedNeverWorse)
             for (const ValuableRow& row : loaded->valuables())
                 next = row.low == next ? row.high + 1 : -1000;
             ASSERT_EQ(next, 101) << text;
-            core::SeededDice dice(static_cast<std::uint64_t>(i));
-            core::MemoryDocument document;
-            std::string scratch;
-            for (int n = 0; n < 50; ++n)
-                item(document, dice, scratch,
-                     loaded->kind() == ItemTableKind::Common ? loaded->common() : kCommonItems,
-                     loaded->kind() == ItemTableKind::Valuables ? loaded->valuables() : kValuables);
+            // Its items' secrets fit their text, and written out and read again it draws the
+            // same items with the same secrets.
+            const bool common = loaded->kind() == ItemTableKind::Common;
+            const std::string written =
+                common ? writeItemTable(loaded->common()) : writeItemTable(loaded->valuables());
+            const auto again = parseItemTable(written, "again.txt");
+            core::MemoryDocument document, fromAgain;
+            for (auto [table, into] : {std::pair{loaded.get(), &document}, {again.get(), &fromAgain}}) {
+                core::SeededDice dice(static_cast<std::uint64_t>(i));
+                std::string scratch;
+                for (int n = 0; n < 50; ++n)
+                    item(*into, dice, scratch, common ? table->common() : kCommonItems,
+                         common ? kValuables : table->valuables());
+            }
+            ASSERT_EQ(fromAgain.lines(), document.lines()) << text << "\nwritten as\n" << written;
+            for (const core::Line& line : document.lines())
+                ASSERT_TRUE(core::spansFit(line.secrets, line.text)) << text;
         } catch (const core::TableError& error) {
             ++refused;
             EXPECT_GE(error.line(), 1) << text;
