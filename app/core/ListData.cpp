@@ -1,10 +1,13 @@
 #include "app/core/ListData.h"
 
 #include "app/core/Error.h"
+#include "app/core/LineCharacters.h"
 #include "app/core/ListKeys.h"
 #include "app/core/ListReaders.h"
+#include "app/core/Utf.h"
 
 #include <array>
+#include <cstdio>
 #include <utility>
 
 namespace core {
@@ -14,14 +17,6 @@ namespace {
 template <typename T, std::size_t N> using Keys = std::array<std::pair<std::string_view, T>, N>;
 
 constexpr Keys<RunKind, 2> kRuns{{{"pockets", RunKind::PickingPockets}, {"scenes", RunKind::StreetScene}}};
-constexpr Keys<LineRole, 7> kRoles{{{"heading", LineRole::Heading},
-                                    {"counts", LineRole::Counts},
-                                    {"item", LineRole::PocketItem},
-                                    {"title", LineRole::SceneTitle},
-                                    {"element", LineRole::SceneElement},
-                                    {"deserted", LineRole::Deserted},
-                                    {"blank", LineRole::Blank}}};
-
 template <typename T, std::size_t N> std::string_view keyIn(const Keys<T, N>& keys, T value)
 {
     for (const auto& [key, choice] : keys)
@@ -41,6 +36,37 @@ template <typename T, std::size_t N> std::optional<T> fromKeyIn(const Keys<T, N>
 bool startsCharacter(std::string_view text, std::size_t at)
 {
     return at == text.size() || (static_cast<unsigned char>(text[at]) & 0xc0) != 0x80;
+}
+
+// The first character of text a line may not hold (LineCharacters.h), or none. One look at each
+// byte: all of them but the three line ends and NUL are printable or above ASCII, and of those
+// only the lead bytes of U+2029 and of the pane's frame marks are worth decoding.
+std::optional<char32_t> foreignInLine(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c != 0xe2 && c != 0xef)
+            continue;
+        std::size_t at = i;
+        const char32_t decoded = decodeUtf8(text, at);
+        if (changesInLine(decoded))
+            return decoded;
+    }
+    return std::nullopt;
+}
+
+// Whatever a reader took in, no paragraph's text may hold what would start another paragraph
+// in the pane, where the text would go one way and its data another: a net under both readers.
+void checkLinesHold(const ListFile& file, const std::string& name)
+{
+    for (std::size_t p = 0; p < file.paragraphs.size(); ++p)
+        for (const TextRun& run : file.paragraphs[p].runs)
+            if (const auto c = foreignInLine(run.text)) {
+                char code[16];
+                std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*c));
+                throw Error(name + ": line " + std::to_string(p + 1) +
+                            ": its text holds a character no line may hold (" + code + ")");
+            }
 }
 
 bool startsWith(std::string_view bytes, std::string_view prefix)
@@ -68,7 +94,11 @@ std::string_view runKey(RunKind run)
 }
 std::string_view roleKey(LineRole role)
 {
-    return keyIn(kRoles, role);
+    return kRoleKeys[static_cast<std::size_t>(role)].rtf;
+}
+std::string_view jsonRoleKey(LineRole role)
+{
+    return kRoleKeys[static_cast<std::size_t>(role)].json;
 }
 std::optional<Ward> wardFromKey(std::string_view key)
 {
@@ -88,7 +118,24 @@ std::optional<RunKind> runFromKey(std::string_view key)
 }
 std::optional<LineRole> roleFromKey(std::string_view key)
 {
-    return fromKeyIn(kRoles, key);
+    for (const RoleKeys& row : kRoleKeys)
+        if (row.rtf == key)
+            return row.value;
+    return std::nullopt;
+}
+std::optional<LineRole> roleFromJsonKey(std::string_view key)
+{
+    for (const RoleKeys& row : kRoleKeys)
+        if (row.json == key)
+            return row.value;
+    return std::nullopt;
+}
+std::optional<Colour> colourFromJsonKey(std::string_view key)
+{
+    for (const ColourNames& row : kColourNames)
+        if (row.key == key)
+            return row.value;
+    return std::nullopt;
 }
 
 bool spansFit(const std::vector<Span>& spans, std::string_view text)
@@ -111,13 +158,14 @@ ListFile readListFile(std::string_view bytes, const std::string& name)
     std::string_view body = bytes;
     if (startsWith(body, "\xef\xbb\xbf"))
         body.remove_prefix(3);
-    while (!body.empty() && (body.front() == ' ' || body.front() == '\t' || body.front() == '\r' ||
-                             body.front() == '\n'))
+    while (!body.empty() &&
+           (body.front() == ' ' || body.front() == '\t' || body.front() == '\r' || body.front() == '\n'))
         body.remove_prefix(1);
-    if (startsWith(body, "{\\rtf"))
-        return readRtfList(body, name);
-    if (startsWith(body, "{"))
-        return readJsonList(body, name);
+    if (startsWith(body, "{\\rtf") || startsWith(body, "{")) {
+        ListFile file = startsWith(body, "{\\rtf") ? readRtfList(body, name) : readJsonList(body, name);
+        checkLinesHold(file, name);
+        return file;
+    }
     if (bytes.empty())
         throw Error(name + ": the file is empty");
     throw Error(name + ": not a list: neither Rich Text nor the JSON of vellmarch-roll");
