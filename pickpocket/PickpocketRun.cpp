@@ -41,15 +41,21 @@ void item(core::OutputDocument& document, core::Dice& dice, std::string& scratch
           std::span<const CommonItem> common, std::span<const ValuableRow> valuables)
 {
     document.setRole(core::LineRole::PocketItem);
-    // Empty for the built-in rows, so it costs nothing where no table of one's own has a secret.
+    // Empty for the built-in rows, which then take the plain line's way as they always did.
     std::vector<core::Span> secrets;
+    const auto append = [&] {
+        if (secrets.empty())
+            document.appendLine(scratch);
+        else
+            document.appendLine(scratch, secrets);
+    };
     const int roll = dice.Random(100) + 1;
     if (roll <= 80) {
         subTableA(scratch, secrets, dice, common);
-        document.appendLine(scratch, secrets);
+        append();
     } else if (roll <= 95) {
         subTableB(scratch, secrets, dice, valuables);
-        document.appendLine(scratch, secrets);
+        append();
     } else {
         document.setColour(core::Colour::Red);
         document.appendLine("Special Item*");
