@@ -1,6 +1,7 @@
-#include "roll/JsonDocument.h"
+#include "app/core/JsonWriter.h"
 
 #include "app/core/Decimal.h"
+#include "app/core/ListKeys.h"
 #include "app/core/Utf.h"
 
 #include <nlohmann/json.hpp>
@@ -14,30 +15,9 @@
 #include <cstdint>
 #include <array>
 
-namespace roll {
+namespace core {
 
 namespace {
-
-std::string_view roleName(core::LineRole role)
-{
-    switch (role) {
-    case core::LineRole::Heading:
-        return "heading";
-    case core::LineRole::Counts:
-        return "counts";
-    case core::LineRole::PocketItem:
-        return "pocket-item";
-    case core::LineRole::SceneTitle:
-        return "scene-title";
-    case core::LineRole::SceneElement:
-        return "scene-element";
-    case core::LineRole::Deserted:
-        return "deserted";
-    case core::LineRole::Blank:
-        return "blank";
-    }
-    return "blank";
-}
 
 // A string as JSON writes it, quotes included; bytes that are not UTF-8 become U+FFFD.
 std::string jsonString(std::string_view text)
@@ -106,7 +86,7 @@ bool isPlainInJson(std::string_view text)
 
 } // namespace
 
-JsonDocument::JsonDocument(Sink& sink, const Head& head, bool players) : m_sink(sink)
+JsonWriter::JsonWriter(Sink& sink, const Head& head, bool players) : m_sink(sink)
 {
     setPlayersCopy(players);
     nlohmann::ordered_json settings = nlohmann::ordered_json::object();
@@ -124,7 +104,7 @@ JsonDocument::JsonDocument(Sink& sink, const Head& head, bool players) : m_sink(
     m_sink.write(",\"lines\":[");
 }
 
-void JsonDocument::writeStart()
+void JsonWriter::writeStart()
 {
     if (m_first)
         m_sink.write(std::string_view("\n{\"text\":\""));
@@ -135,7 +115,7 @@ void JsonDocument::writeStart()
     m_first = false;
 }
 
-void JsonDocument::open()
+void JsonWriter::open()
 {
     if (m_open)
         return;
@@ -145,7 +125,7 @@ void JsonDocument::open()
     m_written = 0;
 }
 
-void JsonDocument::writeText(std::string_view text)
+void JsonWriter::writeText(std::string_view text)
 {
     std::string joined;
     if (!m_held.empty()) {
@@ -153,7 +133,7 @@ void JsonDocument::writeText(std::string_view text)
         m_held.clear();
         text = joined;
     }
-    if (const std::size_t tail = core::unfinishedTail(text); tail > 0) {
+    if (const std::size_t tail = unfinishedTail(text); tail > 0) {
         m_held.assign(text.substr(text.size() - tail));
         text.remove_suffix(tail);
     }
@@ -166,19 +146,19 @@ void JsonDocument::writeText(std::string_view text)
         m_written += text.size();
         m_sink.write(text);
     } else {
-        m_written += core::codePoints(text);
+        m_written += codePoints(text);
         m_escaped = jsonString(text);
         m_sink.write(std::string_view(m_escaped).substr(1, m_escaped.size() - 2));
     }
 }
 
-void JsonDocument::appendText(std::string_view text)
+void JsonWriter::appendText(std::string_view text)
 {
     open();
     writeText(text);
 }
 
-const JsonDocument::Fields& JsonDocument::fieldsFor(int size, core::Colour colour, core::LineRole role)
+const JsonWriter::Fields& JsonWriter::fieldsFor(int size, Colour colour, LineRole role)
 {
     const auto same = [&](const Fields& known) {
         return known.size == size && known.colour == colour && known.role == role;
@@ -192,11 +172,11 @@ const JsonDocument::Fields& JsonDocument::fieldsFor(int size, core::Colour colou
             return m_fields[i];
         }
     Fields made{size, colour, role, "\",\"size\":", {}, {}};
-    core::appendDecimal(made.open, size);
+    appendDecimal(made.open, size);
     made.open += std::string_view(",\"colour\":\"");
-    made.open += core::namesOf(colour).key;
+    made.open += namesOf(colour).key;
     made.open += std::string_view("\",\"role\":\"");
-    made.open += roleName(role);
+    made.open += jsonRoleKey(role);
     made.open += std::string_view("\",\"secrets\":[");
     made.closed = made.open + "]}";
     made.closedThenNext = made.closed + ",\n{\"text\":\"";
@@ -209,9 +189,9 @@ const JsonDocument::Fields& JsonDocument::fieldsFor(int size, core::Colour colou
     return m_fields.back();
 }
 
-void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
+void JsonWriter::writeLine(std::string_view text, Secrets secrets)
 {
-    const core::Origin& origin = currentOrigin();
+    const Origin& origin = currentOrigin();
     // Most lines come whole, in plain text, without secrets or tables of one's own: written
     // with no count, no cut-off character to hold and no field but the line's kind to find.
     if (!m_open && secrets.empty() && !origin.table && !origin.commonTable && !origin.valuablesTable &&
@@ -222,7 +202,7 @@ void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
         return;
     }
     open();
-    const std::size_t before = m_written + core::codePoints(m_held);
+    const std::size_t before = m_written + codePoints(m_held);
     writeText(text);
     if (!m_held.empty()) { // a character cut off at the end of the line is no character
         m_escaped = jsonString(m_held);
@@ -244,29 +224,26 @@ void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
     std::string& rest = m_rest;
     rest.assign(fields.open);
     bool first = true;
-    for (const core::Span& secret : secrets) {
+    for (const Span& secret : secrets) {
         rest += first ? std::string_view("{\"begin\":") : std::string_view(",{\"begin\":");
         first = false;
-        core::appendDecimal(
-            rest, static_cast<long long>(
-                      before + core::codePoints(text.substr(0, std::min(secret.begin, text.size())))));
+        appendDecimal(rest, static_cast<long long>(
+                                before + codePoints(text.substr(0, std::min(secret.begin, text.size())))));
         rest += std::string_view(",\"end\":");
-        core::appendDecimal(
-            rest, static_cast<long long>(
-                      before + core::codePoints(text.substr(0, std::min(secret.end, text.size())))));
+        appendDecimal(rest, static_cast<long long>(
+                                before + codePoints(text.substr(0, std::min(secret.end, text.size())))));
         rest += '}';
     }
     rest += ']';
     if (tables) {
-        const auto tableField = [&](std::string_view field,
-                                    const std::shared_ptr<const core::TableSource>& table) {
+        const auto tableField = [&](std::string_view field, const std::shared_ptr<const TableSource>& table) {
             if (!table)
                 return;
             const auto index = std::find(m_tables.begin(), m_tables.end(), table) - m_tables.begin();
             if (index == std::ssize(m_tables))
                 m_tables.push_back(table);
             rest += field;
-            core::appendDecimal(rest, index);
+            appendDecimal(rest, index);
         };
         tableField(",\"table\":", origin.table);
         tableField(",\"common_table\":", origin.commonTable);
@@ -277,7 +254,7 @@ void JsonDocument::writeLine(std::string_view text, core::Secrets secrets)
     m_open = false;
 }
 
-void JsonDocument::finish()
+void JsonWriter::finish()
 {
     if (m_closing)
         m_sink.write(m_fields[*m_closing].closed);
@@ -297,4 +274,4 @@ void JsonDocument::finish()
     m_sink.write("}\n");
 }
 
-} // namespace roll
+} // namespace core

@@ -1,4 +1,4 @@
-#include "roll/Sink.h"
+#include "app/core/Sink.h"
 
 #include "app/core/Error.h"
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace roll {
+namespace core {
 
 FdSink::~FdSink()
 {
@@ -41,11 +41,11 @@ void FdSink::flush()
                 continue;
             const std::string reason = std::strerror(errno);
             m_buffer.clear();
-            throw core::Error("Failed to write the list: " + reason);
+            throw Error("Failed to write the list: " + reason);
         }
         done += static_cast<std::size_t>(n);
     }
     m_buffer.clear();
 }
 
-} // namespace roll
+} // namespace core
