@@ -3,23 +3,9 @@
 // A saved list as the program takes it up again: the paragraphs as they show, and beside them
 // what each line is (its origin, its secret spans, what the user typed into it, whether it is
 // kept) with the texts of the tables of one's own it was rolled from, so that the file is
-// complete on its own. The game master's copy carries all of it, in ignorable RTF groups that
-// other readers skip; the players' copy none of it.
-//
-// The groups of the RTF, version 1, in the order they come:
-//
-//   {\*\vellmarchlist1}                          right after the header: the data's version
-//   {\*\vmtable0 NAME\'0aTEXT}                   a table of one's own, before its first line
-//   {\*\vmrun scenes dock night summer 1 t0}     KIND WARD TIME SEASON ADDONE [tN], whenever
-//                                                the lines' run context changes; a pickpocket
-//                                                run's [cN] [vN] name its item tables
-//   {\*\vmline element s6-22 u0-5 k}             ROLE, secret spans, typed spans, kept: just
-//                                                before the paragraph's \par
-//
-// ROLE is heading, counts, item, title, element, deserted or blank; "-" for a line of the
-// user's own, which a paragraph without a vmline group is too. Spans are byte ranges of the
-// paragraph's UTF-8 text. In the groups' text \\, \{ and \} stand for themselves and every byte
-// outside printable ASCII is \'hh, so the bytes come back exactly.
+// complete on its own. The game master's copy carries all of it, the players' copy none of it.
+// Both formats, their groups and keys, the characters a line may hold and the versioning rule
+// are written down in docs/list-format.md.
 
 #include "app/core/Origin.h"
 #include "app/core/Paragraphs.h"
