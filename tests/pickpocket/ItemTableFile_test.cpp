@@ -7,8 +7,10 @@
 
 #include "ScriptedDice.h"
 #include "app/core/Dice.h"
+#include "app/core/LineCharacters.h"
 #include "app/core/ListData.h"
 #include "app/core/MemoryDocument.h"
+#include "app/core/Utf.h"
 #include "pickpocket/ItemTables.h"
 #include "pickpocket/PickpocketRun.h"
 
@@ -431,6 +433,15 @@ std::string mutated(const std::string& good, std::mt19937& random)
     return damaged(good, random, pieces, 2);
 }
 
+// Whether a drawn line's text holds no character that would start a new line in the pane.
+bool staysOneLine(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();)
+        if (core::changesInLine(core::decodeUtf8(text, i)))
+            return false;
+    return true;
+}
+
 TEST(ItemTableFile, RandomlyDamagedFilesAreReadOrRefusedNeverWorse)
 {
     const std::string seeds[] = {
@@ -468,8 +479,10 @@ TEST(ItemTableFile, RandomlyDamagedFilesAreReadOrRefusedNeverWorse)
                          common ? kValuables : table->valuables());
             }
             ASSERT_EQ(fromAgain.lines(), document.lines()) << text << "\nwritten as\n" << written;
-            for (const core::Line& line : document.lines())
+            for (const core::Line& line : document.lines()) {
                 ASSERT_TRUE(core::spansFit(line.secrets, line.text)) << text;
+                ASSERT_TRUE(staysOneLine(line.text)) << text;
+            }
         } catch (const core::TableError& error) {
             ++refused;
             EXPECT_GE(error.line(), 1) << text;

@@ -7,7 +7,9 @@
 
 #include "ScriptedDice.h"
 #include "app/core/Dice.h"
+#include "app/core/LineCharacters.h"
 #include "app/core/MemoryDocument.h"
+#include "app/core/Utf.h"
 #include "streetscene/StreetSceneRun.h"
 #include "streetscene/StreetTables.h"
 #include "streetscene/WardTables.h"
@@ -456,10 +458,21 @@ TEST(TableFile, LoadingSeveralFilesIsAllOrNothing)
 std::string mutated(const std::string& good, std::mt19937& random)
 {
     static const std::string pieces[] = {
-        "{",    "}",       "{{",        "}}",        "{secret ",    "{thief ", "{level ", "%",
-        "-",    "[day]\n", "[night]\n", "[any]\n",   "ward: sea\n", "\n",      "\r",      "#",
-        "\xC3", "\xA9",    "\xFF",      "999999999", "{dead 100%}", "{guild}"};
+        "{",           "}",         "{{",          "}}",      "{secret ",     "{thief ",
+        "{level ",     "%",         "-",           "[day]\n", "[night]\n",    "[any]\n",
+        "ward: sea\n", "\n",        "\r",          "#",       "\xC3",         "\xA9",
+        "\xFF",        "999999999", "{dead 100%}", "{guild}", "\xE2\x80\xA9", "\xEF\xB7\x90",
+        "\xEF\xB7\x91"};
     return damaged(good, random, pieces, 6);
+}
+
+// Whether a drawn line's text holds no character that would start a new line in the pane.
+bool staysOneLine(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();)
+        if (core::changesInLine(core::decodeUtf8(text, i)))
+            return false;
+    return true;
 }
 
 TEST(TableFile, RandomlyDamagedFilesAreReadOrRefusedNeverWorse)
@@ -486,6 +499,7 @@ TEST(TableFile, RandomlyDamagedFilesAreReadOrRefusedNeverWorse)
                     drawElement(loaded->table(), element, time, dice);
                     for (const core::Span& secret : element.secrets)
                         ASSERT_LE(secret.end, element.text.size());
+                    ASSERT_TRUE(staysOneLine(element.text)) << text;
                 }
             }
         } catch (const TableError& error) {
