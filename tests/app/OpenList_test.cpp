@@ -6,11 +6,14 @@
 #include "app/pane/OpenList.h"
 #include "app/pane/PaneDocument.h"
 #include "app/pane/PaneSecrets.h"
+#include "app/pane/PlayersCopy.h"
 #include "app/pane/RollAgain.h"
 #include "app/pane/SaveList.h"
 #include "app/CommandLine.h"
+#include "app/core/BuiltInSecrets.h"
 #include "app/core/Dice.h"
 #include "app/core/Error.h"
+#include "app/core/MemoryDocument.h"
 #include "pickpocket/ItemTableFile.h"
 #include "pickpocket/ItemTables.h"
 #include "pickpocket/PickpocketRun.h"
@@ -19,10 +22,12 @@
 #include "streetscene/StreetTables.h"
 
 #include "LibreOffice.h"
+#include "SecretScenes.h"
 #include "MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -47,6 +52,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -314,16 +320,73 @@ TEST(OpenList, AListWhoseItemTableDoesNotReadOrIsOfTheOtherKindIsRefusedNamingTh
     }
 }
 
-TEST(OpenList, AFileWithoutTheProgramsDataOpensAsPlainLines)
+TEST(OpenList, AFileWithoutTheProgramsDataOpensAsPlainLinesWithTheBuiltInTablesSecretsMarkedAgain)
 {
     QTemporaryDir folder;
+    const QFont font(QStringLiteral("Comic Sans MS"), 10);
     const QString file = folder.filePath(QStringLiteral("plain.rtf"));
-    writeFile(file,
-              "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 First line\\par\n\\b0 Second line\\par\n}");
-    Opened opened(file);
-    EXPECT_EQ(opened.document->toPlainText(), QStringLiteral("First line\nSecond line\n"));
+    writeFile(file, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 First line\\par\n"
+                    "\\b0 Beggar (Thief level 3)\\par\n"
+                    "Sleeping adventurer (This NPC is \\b actually\\b0  dead!)\\par\n}");
+    OpenedList opened = openList(file, font);
+    EXPECT_TRUE(opened.plainLines);
+    EXPECT_EQ(opened.secretsFound, 2u);
+    EXPECT_EQ(opened.document->toPlainText(),
+              QStringLiteral(
+                  "First line\nBeggar (Thief level 3)\nSleeping adventurer (This NPC is actually dead!)\n"));
     for (QTextBlock block = opened.document->begin(); block.isValid(); block = block.next())
         EXPECT_FALSE(originOf(block));
+    EXPECT_EQ(playersCopy(*opened.document)->toPlainText(),
+              QStringLiteral("First line\nBeggar\nSleeping adventurer\n"));
+
+    // Saved by the game master, the file carries the secrets as data of its own.
+    const QString saved = folder.filePath(QStringLiteral("saved.rtf"));
+    saveRtf(*opened.document, saved);
+    OpenedList again = openList(saved, font);
+    EXPECT_FALSE(again.plainLines);
+    EXPECT_EQ(again.secretsFound, 0u);
+    EXPECT_EQ(playersCopy(*again.document)->toPlainText(), playersCopy(*opened.document)->toPlainText());
+
+    // Nothing to find: plain lines all the same.
+    writeFile(file, "{\\rtf1\\ansi Cleric (Oghma - level 3)\\par\n}");
+    opened = openList(file, font);
+    EXPECT_TRUE(opened.plainLines);
+    EXPECT_EQ(opened.secretsFound, 0u);
+}
+
+TEST(OpenList, TheBuiltInTablesSecretsAreFoundAgainExactlyAsTheRollersMarkedThem)
+{
+    // Every ward, by day and by night, long enough for every kind of secret to come up: the
+    // forms looked for in plain lines give the spans the rollers gave, no more, no fewer.
+    std::map<std::string, int> seen;
+    int wrong = 0;
+    for (int ward = 0; ward < 7; ++ward) {
+        for (const core::TimeOfDay time : {core::TimeOfDay::Morning, core::TimeOfDay::Night}) {
+            for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+                core::Settings settings;
+                settings.sceneWard = core::Ward(ward);
+                settings.timeOfDay = time;
+                settings.addOneItem = true;
+                settings.streetScenesText = "40";
+                core::MemoryDocument rolled;
+                core::SeededDice dice(seed);
+                streetscene::run(rolled, settings, dice);
+                for (const core::Line& line : rolled.lines()) {
+                    std::size_t found = 0;
+                    if (core::builtInSecrets(line.text, found) != line.secrets && ++wrong <= 5)
+                        ADD_FAILURE() << line.text;
+                    EXPECT_EQ(found, line.secrets.size()) << line.text;
+                    for (const char* form :
+                         {"(Thief level ", " and Thief level ", "(Cleric of ", "actually dead"})
+                        if (line.text.find(form) != std::string::npos)
+                            ++seen[form];
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    for (const char* form : {"(Thief level ", " and Thief level ", "(Cleric of ", "actually dead"})
+        EXPECT_GT(seen[form], 0) << "no line with " << form;
 }
 
 // Each refused with a message naming the file, and the window's lists as they were.
@@ -545,6 +608,130 @@ TEST_F(OpenListWindow, EveryNameTypedIntoTheOpenListDialogOpensOrIsRefusedByName
     for (qsizetype i = 0; i < good.size(); ++i)
         EXPECT_EQ(form->history().name(lists + std::size_t(i)), good[i]);
     EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("6 lists opened."));
+}
+
+TEST_F(OpenListWindow, SavePlayersCopyOffersTheShownListsOwnNameAndAsksBeforeReplacingAListWithSecrets)
+{
+    // Answers the save dialog with a name, or Cancel without one, noting what it offered and
+    // every other window that came up; the question before replacing is answered as asked.
+    struct Answered {
+        QString offered;
+        QStringList others;
+    };
+    const auto savePlayers = [this](const QString& name, bool replace = false) {
+        Answered answered;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!modal || !modal->isVisible())
+                return;
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                answered.offered = dialog->selectedFiles().value(0);
+                if (name.isEmpty()) {
+                    dialog->reject();
+                } else { // typed into the name box, as a user gives it
+                    dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+                    static_cast<QDialog*>(dialog)->accept();
+                }
+            } else {
+                answered.others << modal->objectName();
+                modal
+                    ->findChild<QPushButton*>(replace ? QStringLiteral("BitBtn1") : QStringLiteral("BitBtn2"))
+                    ->click();
+            }
+        });
+        answer.start(20);
+        form->SavePlayersCopy();
+        return answered;
+    };
+
+    core::SeededDice dice(kSecretScenesSeed);
+    form->document().clear();
+    streetscene::run(form->document(), secretScenes("20"), dice);
+    form->document().flush();
+    // The game master's list saved under another name first: the players' copy of the list
+    // shown is offered beside it, not beside that one.
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("rr")));
+    const QString r8 = folder.filePath(QStringLiteral("rr/r8.rtf"));
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(r8);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    form->Button5Click();
+    ASSERT_TRUE(QFile::exists(r8));
+    EXPECT_EQ(savePlayers({}).offered, folder.filePath(QStringLiteral("rr/r8 (players).rtf")));
+
+    const QString tonight = folder.filePath(QStringLiteral("tonight.rtf"));
+    saveRtf(*pane->document(), tonight);
+    const std::string gm = contentsOf(tonight);
+    form->openFiles({tonight});
+    EXPECT_EQ(savePlayers({}).offered, folder.filePath(QStringLiteral("tonight (players).rtf")));
+
+    // A new file, and the players' copy saved over again: no question.
+    const QString players = folder.filePath(QStringLiteral("tonight (players).rtf"));
+    EXPECT_TRUE(savePlayers(players).others.isEmpty());
+    EXPECT_TRUE(savePlayers(players).others.isEmpty());
+    const std::string playersBytes = contentsOf(players);
+    EXPECT_EQ(playersBytes.find("(Thief level"), std::string::npos);
+
+    // Over the game master's list: asked, Cancel keeps it, OK replaces it.
+    EXPECT_EQ(savePlayers(tonight).others, QStringList{"frmReplaceSecrets"});
+    EXPECT_EQ(contentsOf(tonight), gm);
+    EXPECT_EQ(savePlayers(tonight, true).others, QStringList{"frmReplaceSecrets"});
+    EXPECT_EQ(contentsOf(tonight), playersBytes);
+
+    // The game master's own save over a file asks nothing, as ever.
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->selectFile(r8);
+            static_cast<QDialog*>(dialog)->accept();
+        }
+    });
+    form->Button5Click();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_NE(contentsOf(r8).find("vellmarchlist"), std::string::npos);
+}
+
+TEST_F(OpenListWindow, ListsOfOneNameAreNumberedAndTheStatusBarSaysWhatOpenedAndWhichListIsShown)
+{
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
+    const QString tonight = folder.filePath(QStringLiteral("tonight.rtf"));
+    saveRtf(*pane->document(), tonight);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("old")));
+    const QString older = folder.filePath(QStringLiteral("old/tonight.rtf"));
+    saveRtf(*pane->document(), older);
+    ListHistory& history = form->history();
+    const std::size_t rolled = history.size();
+
+    const struct {
+        QString file;
+        const char* name;
+    } opened[] = {{tonight, "tonight.rtf"}, {tonight, "tonight.rtf (2)"}, {older, "tonight.rtf (3)"}};
+    for (const auto& open : opened) {
+        EXPECT_TRUE(openAnswering({open.file}).isEmpty());
+        EXPECT_EQ(history.name(history.shownIndex()).toStdString(), open.name);
+        EXPECT_EQ(form->statusBar()->currentMessage().toStdString(), std::string(open.name) + " opened.");
+    }
+    ASSERT_EQ(history.size(), rolled + 3);
+    // Several at once are numbered in turn, each after the highest kept.
+    EXPECT_TRUE(openAnswering({tonight, tonight}).isEmpty());
+    EXPECT_EQ(form->statusBar()->currentMessage(), QStringLiteral("2 lists opened."));
+    EXPECT_EQ(history.name(history.size() - 1), QStringLiteral("tonight.rtf (5)"));
+
+    // Going back and forth says which list is shown, by shortcut, button or menu alike.
+    const QString total = QString::number(history.size());
+    form->previousListAction()->trigger();
+    EXPECT_EQ(form->statusBar()->currentMessage(),
+              QStringLiteral("List %1 of %2: tonight.rtf (4)").arg(history.size() - 1).arg(total));
+    form->previousListAction()->trigger();
+    form->nextListAction()->trigger();
+    EXPECT_EQ(form->statusBar()->currentMessage(),
+              QStringLiteral("List %1 of %2: tonight.rtf (4)").arg(history.size() - 1).arg(total));
+    form->showList(0);
+    EXPECT_EQ(form->statusBar()->currentMessage(),
+              QStringLiteral("List 1 of %1: ").arg(total) + history.name(0));
 }
 
 TEST_F(OpenListWindow, TheOldestListGoingForANewOneIsSaidInTheStatusBar)

@@ -2,6 +2,8 @@
 // from the menu and by shortcut. (The file and the print are in SaveList_test and PrintList_test.)
 
 #include "app/Application.h"
+#include "app/pane/SaveList.h"
+#include "app/ModalDialogs.h"
 #include "app/pane/PaneDocument.h"
 #include "app/PaneEdit.h"
 #include "app/pane/PaneSecrets.h"
@@ -11,10 +13,19 @@
 #include "app/core/MemoryDocument.h"
 #include "streetscene/StreetSceneRun.h"
 
+#include "LibreOffice.h"
 #include "PaneReader.h"
 #include "SecretScenes.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <QStatusBar>
+#include <QStandardPaths>
+#include <QPushButton>
+#include <QProcess>
+#include <QFileInfo>
+#include <QDir>
 #include <QClipboard>
 #include <QMenu>
 #include <QMimeData>
@@ -28,6 +39,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -437,6 +449,111 @@ TEST_F(PlayersCommands, CtrlShiftCCopiesTheSelectionOrTheWholeListForThePlayers)
     pane->setTextCursor(cursor);
     QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Street"));
+}
+
+// The game master's list saved again by LibreOffice, as a word processor keeps it: the text,
+// without the program's groups. Where to, or nothing when LibreOffice is not installed.
+std::optional<QString> savedAgainByLibreOffice(const QString& fileName, const QString& folder)
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        return std::nullopt;
+    QTemporaryDir profile; // its own, so that runs side by side do not wait for each other
+    QProcess process;
+    process.start(office,
+                  {QStringLiteral("-env:UserInstallation=file://") + profile.filePath(QStringLiteral("p")),
+                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("rtf"),
+                   QStringLiteral("--outdir"), folder, fileName});
+    EXPECT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QDir(folder).filePath(QFileInfo(fileName).fileName());
+}
+
+// Answers every modal window that comes up while it lives: the question before a players'
+// copy with OK or Cancel, any other dialog with Cancel; and notes what came up.
+class Answers {
+public:
+    explicit Answers(bool goOn)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, goOn] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!modal || !modal->isVisible())
+                return;
+            if (auto* question = qobject_cast<CopyQuestion*>(modal)) {
+                seen << question->objectName();
+                question
+                    ->findChild<QPushButton*>(goOn ? QStringLiteral("BitBtn1") : QStringLiteral("BitBtn2"))
+                    ->click();
+            } else {
+                seen << QString::fromLatin1(modal->metaObject()->className());
+                modal->reject();
+            }
+        });
+        m_timer.start(20);
+    }
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+};
+
+TEST_F(PlayersCommands, AListSavedAgainByLibreOfficeHasItsBuiltInSecretsMarkedAgainAndItsCopiesAskFirst)
+{
+    const core::Settings settings = secretScenes("30");
+    form->document().clear();
+    core::SeededDice dice(kSeed);
+    streetscene::run(form->document(), settings, dice);
+    form->document().flush();
+    const QString players = playersText(*pane->document());
+    std::size_t secrets = 0;
+    for (const core::Line& line : rolled(settings).lines())
+        secrets += line.secrets.size();
+    ASSERT_GT(secrets, 2u);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("gm")) &&
+                QDir(folder.path()).mkdir(QStringLiteral("again")));
+    const QString saved = folder.filePath(QStringLiteral("gm/tonight.rtf"));
+    saveRtf(*pane->document(), saved);
+    const std::optional<QString> again =
+        savedAgainByLibreOffice(saved, folder.filePath(QStringLiteral("again")));
+    if (!again)
+        GTEST_SKIP() << kInstallLibreOffice;
+    QFile file(*again);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.contains("(Thief level ")) << "LibreOffice lost the text";
+    ASSERT_FALSE(bytes.contains("vellmarchlist")) << "LibreOffice kept the program's data";
+
+    form->openFiles({*again});
+    EXPECT_EQ(
+        form->statusBar()->currentMessage(),
+        QStringLiteral("tonight.rtf opened as plain lines; %1 secrets of the built-in tables marked again.")
+            .arg(secrets));
+    EXPECT_EQ(playersText(*pane->document()), players);
+
+    // Each players' copy command asks first: Cancel stops it there, nothing copied or shown.
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    for (QAction* command :
+         {form->copyForPlayersAction(), form->printPlayersAction(), form->savePlayersAction()}) {
+        Answers stop(false);
+        command->trigger();
+        EXPECT_EQ(stop.seen, QStringList{"frmPlainLines"}) << command->text().toStdString();
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+    {
+        Answers goOn(true);
+        form->copyForPlayersAction()->trigger();
+        form->savePlayersAction()->trigger();
+        EXPECT_EQ(goOn.seen, (QStringList{"frmPlainLines", "frmPlainLines", "QFileDialog"}));
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), players);
+
+    // A list rolled now asks nothing.
+    QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("Button2")), Qt::LeftButton);
+    Answers none(false);
+    form->copyForPlayersAction()->trigger();
+    EXPECT_TRUE(none.seen.isEmpty()) << none.seen.join(u' ').toStdString();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "roll/Roll.h"
 #include "streetscene/StreetSceneRun.h"
 
+#include "Fifo.h"
 #include "LibreOffice.h"
 #include "Pane.h"
 #include "QtFiles.h"
@@ -405,6 +406,63 @@ TEST(SaveList, APlayersCopyIsOfferedUnderTheGameMastersNameMarkedForThePlayers)
     };
     for (const auto& c : cases)
         EXPECT_EQ(playersName(QString::fromUtf8(c.name)).toStdString(), c.offered) << c.name;
+}
+
+TEST(SaveList, APlayersCopyIsToAskOnlyBeforeReplacingAFileThatHoldsAListWithSecrets)
+{
+    QTemporaryDir folder;
+    const Generator secretDock = [](core::OutputDocument& document, core::Dice& dice) {
+        streetscene::run(document, secretScenes("20"), dice);
+    };
+    const std::string gm = rtfOfRun(secretDock, kSecretScenesSeed);
+    const auto json = [](std::vector<std::string> arguments) {
+        roll::StringSink out;
+        roll::writeList(roll::parseArguments(arguments), kSecretScenesSeed, out);
+        return out.text();
+    };
+    const std::vector<std::string> dock{"scenes",    "--ward",  "dock", "--season", "summer",
+                                        "--add-one", "--count", "20",   "--format", "json"};
+    std::vector<std::string> dockPlayers = dock;
+    dockPlayers.push_back("--players");
+    Pane players;
+    players.fill(secretDock, kSecretScenesSeed);
+    saveRtf(players.document(), folder.filePath(QStringLiteral("players.rtf")), Copy::Players);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool holds;
+    } cases[] = {
+        {"the game master's list", gm, true},
+        {"a list without secrets", rtfOfRun(pickpockets("3"), 1), false},
+        {"a list saved again elsewhere, its thieves in it", "{\\rtf1\\ansi Beggar (Thief level 3)\\par\n}",
+         true},
+        {"plain lines without them", "{\\rtf1\\ansi Beggar\\par\n}", false},
+        {"the command line's JSON", json(dock), true},
+        {"the command line's players' JSON", json(dockPlayers), false},
+        // Nobody can tell what a damaged list of the program's own held.
+        {"the game master's list cut short", gm.substr(0, gm.size() / 2), true},
+        {"the command line's JSON cut short", json(dock).substr(0, 300), true},
+        {"Rich Text the program does not read", "{\\rtf1\\ansi A map:{\\pict\\pngblip 89504e47}\\par\n}",
+         false},
+        {"a text file", "Beggar (Thief level 3)\n", false},
+        {"an empty file", "", false},
+    };
+    for (const auto& c : cases) {
+        const QString file = folder.filePath(QStringLiteral("target.rtf"));
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(c.bytes.data(), qsizetype(c.bytes.size()));
+        out.close();
+        EXPECT_EQ(holdsSecrets(file), c.holds) << c.name;
+    }
+    EXPECT_FALSE(holdsSecrets(folder.filePath(QStringLiteral("players.rtf")))) << "a players' copy";
+    EXPECT_FALSE(holdsSecrets(folder.filePath(QStringLiteral("missing.rtf"))));
+    EXPECT_FALSE(holdsSecrets(folder.path())) << "a folder";
+    const Fifo fifo(folder.filePath(QStringLiteral("fifo.rtf")).toStdString(), gm);
+    ASSERT_TRUE(fifo.made());
+    EXPECT_FALSE(holdsSecrets(QString::fromStdString(fifo.path())));
+    EXPECT_EQ(fifo.readers(), 0) << "the FIFO was waited on";
 }
 
 TEST(SaveList, AnEmptyPaneReplacesAnOldFileWithARtfFileWithoutText)
