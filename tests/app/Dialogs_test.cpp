@@ -3,6 +3,7 @@
 #include "app/Unit5.h"
 
 #include "app/Application.h"
+#include "app/ModalDialogs.h"
 #include "app/FormLook.h"
 
 #include "Modal.h"
@@ -30,6 +31,16 @@ using MakeDialog = std::unique_ptr<QDialog> (*)();
 template <typename Dialog> std::unique_ptr<QDialog> make()
 {
     return std::make_unique<Dialog>();
+}
+
+// The question before a players' copy, as the main window asks it of a list of plain lines.
+std::unique_ptr<QDialog> makeQuestion()
+{
+    auto question =
+        std::make_unique<CopyQuestion>(nullptr, QStringLiteral("Secrets of your own tables may show"),
+                                       QStringLiteral("Click OK to make the players' copy"));
+    question->setObjectName(QStringLiteral("frmPlainLines"));
+    return question;
 }
 
 template <typename T = QWidget> T* control(QWidget& dialog, const char* name)
@@ -70,6 +81,7 @@ TEST_F(Dialogs, HaveTheirCaptionsFixedClientSizesFontAndFrameWithoutButtons)
         {make<TfrmConfirm>, "frmConfirm", "Confrimation required", {320, 204}},
         {make<TfrmClose>, "frmClose", "Confirmation required", {316, 206}},
         {make<TfrmAbout>, "frmAbout", "About the program...", {586, 349}},
+        {makeQuestion, "frmPlainLines", "Confirmation required", {320, 204}},
     };
     for (const auto& expected : dialogs) {
         SCOPED_TRACE(expected.name);
@@ -135,6 +147,18 @@ TEST_F(Dialogs, ControlsStandWhereTheyBelongWithTheirTextsSizesAndColours)
         {"Panel1", "frmClose", {0, 160, 316, 46}, nullptr, 0, Ink::Plain},
         {"BitBtn1", "Panel1", {8, 8, 75, 25}, "OK", 8, Ink::Plain},
         {"BitBtn2", "Panel1", {88, 8, 75, 25}, "Cancel", 8, Ink::Plain},
+    };
+    // The question before a players' copy stands as the clear confirmation does; what it warns
+    // of first is given when it asks.
+    const Placed question[] = {
+        {"Panel1", "frmPlainLines", {0, 0, 320, 160}, nullptr, 0, Ink::Plain},
+        {"Label1", "Panel1", {8, 8, 305, 33}, "Confirmation of this action is required", 12, Ink::Plain},
+        {"Label2", "Panel1", {8, 48, 305, 25}, nullptr, 10, Ink::Red},
+        {"Label4", "Panel1", {8, 72, 305, 25}, "Secrets of your own tables may show", 10, Ink::Red},
+        {"Label3", "Panel1", {8, 112, 305, 17}, "Click OK to make the players' copy", 10, Ink::Plain},
+        {"Panel2", "frmPlainLines", {0, 160, 320, 44}, nullptr, 0, Ink::Plain},
+        {"BitBtn1", "Panel2", {8, 10, 75, 25}, "OK", 8, Ink::Plain},
+        {"BitBtn2", "Panel2", {88, 10, 75, 25}, "Cancel", 8, Ink::Plain},
     };
     // The About box's texts that the program must carry word for word; the rest are checked
     // for what they say in AboutBoxCreditsAFictionalAuthorAndSource.
@@ -204,6 +228,11 @@ TEST_F(Dialogs, ControlsStandWhereTheyBelongWithTheirTextsSizesAndColours)
         check(dialog, close);
     }
     {
+        SCOPED_TRACE("frmPlainLines");
+        const auto dialog = makeQuestion();
+        check(*dialog, question);
+    }
+    {
         SCOPED_TRACE("frmAbout");
         TfrmAbout dialog;
         check(dialog, about);
@@ -226,7 +255,8 @@ TEST_F(Dialogs, OkAndCancelCarryTheirGlyphsAndOkIsTheDefault)
         bool hasCancel;
     } dialogs[] = {{make<TfrmConfirm>, "frmConfirm", true},
                    {make<TfrmClose>, "frmClose", true},
-                   {make<TfrmAbout>, "frmAbout", false}};
+                   {make<TfrmAbout>, "frmAbout", false},
+                   {makeQuestion, "frmPlainLines", true}};
     for (const auto& each : dialogs) {
         SCOPED_TRACE(each.dialog);
         const auto dialog = each.make();
@@ -284,6 +314,9 @@ TEST_F(Dialogs, KeysAtTheFirstOpeningFollowTheFirstFocus)
          QDialog::Accepted},
         {make<TfrmClose>, "frmClose Escape", Qt::Key_Escape, Qt::NoModifier, "BitBtn1", QDialog::Rejected},
         {make<TfrmAbout>, "frmAbout Return", Qt::Key_Return, Qt::NoModifier, "BitBtn1", QDialog::Accepted},
+        // Nor does it make a players' copy that may show what it should not.
+        {makeQuestion, "frmPlainLines Return", Qt::Key_Return, Qt::NoModifier, "BitBtn2", QDialog::Rejected},
+        {makeQuestion, "frmPlainLines Escape", Qt::Key_Escape, Qt::NoModifier, "BitBtn2", QDialog::Rejected},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.dialog);
@@ -357,6 +390,8 @@ TEST_F(Dialogs, ClickingOkAcceptsAndCancelRejects)
         {make<TfrmConfirm>, "frmConfirm", "BitBtn2", QDialog::Rejected},
         {make<TfrmClose>, "frmClose", "BitBtn1", QDialog::Accepted},
         {make<TfrmClose>, "frmClose", "BitBtn2", QDialog::Rejected},
+        {makeQuestion, "frmPlainLines", "BitBtn1", QDialog::Accepted},
+        {makeQuestion, "frmPlainLines", "BitBtn2", QDialog::Rejected},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(std::string(each.dialog) + " " + each.button);

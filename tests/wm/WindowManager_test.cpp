@@ -3,6 +3,7 @@
 
 #include "app/Application.h"
 #include "app/DesktopIdentity.h"
+#include "app/ModalDialogs.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/Unit3.h"
@@ -247,6 +248,9 @@ TEST_F(UnderAWindowManager, DialogsAndTheErrorBoxAskForATitleAndNoButtons)
     whileOpen(*app.frmConfirm(), [&] { check(*app.frmConfirm(), "clear confirmation"); });
     whileOpen(*app.frmClose(), [&] { check(*app.frmClose(), "exit confirmation"); });
     whileOpen(*app.frmAbout(), [&] { check(*app.frmAbout(), "About box"); });
+    CopyQuestion question(form, QStringLiteral("Its secrets will be lost for good"),
+                          QStringLiteral("Click OK to replace it"));
+    whileOpen(question, [&] { check(question, "question before a players' copy"); });
 
     bool checked = false;
     answerModal<QMessageBox>([&](QMessageBox& box) {
