@@ -3,10 +3,15 @@
 // concerns secrets refused unless it reads.
 
 #include "app/core/Error.h"
+#include "app/core/JsonWriter.h"
+#include "app/core/LineCharacters.h"
 #include "app/core/ListData.h"
+#include "app/core/Sink.h"
+#include "app/core/Utf.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,14 +90,80 @@ TEST(JsonReader, ACharacterNoLineHoldsIsReadAsTheOneItStandsFor)
         const std::size_t characters = std::string_view(c.escaped) == R"(\r\n)" ? 2 : 1;
         const std::string span = R"({"begin":)" + std::to_string(1 + characters) + R"(,"end":)" +
                                  std::to_string(7 + characters) + "}";
-        const core::ListFile file =
-            core::readListFile(list(line("x" + std::string(c.escaped) + "secret", span)), "x.json");
+        const core::ListFile file = core::readListFile(
+            list(line(std::string("x").append(c.escaped).append("secret"), span)), "x.json");
         ASSERT_EQ(file.paragraphs.size(), 1u);
         const std::string text = textOf(file, 0);
-        EXPECT_EQ(text, "x" + std::string(c.read) + "secret");
+        EXPECT_EQ(text, std::string("x").append(c.read).append("secret"));
         ASSERT_EQ(file.lines[0].secrets.size(), 1u);
         const Span secret = file.lines[0].secrets[0];
         EXPECT_EQ(text.substr(secret.begin, secret.end - secret.begin), "secret");
+    }
+}
+
+// What the writer writes comes back as the same text and spans, whatever the lines hold: random
+// lines of characters JSON escapes, characters beyond the first plane and those no line holds.
+TEST(JsonReader, WhatTheWriterWritesReadsBackToTheSameTextAndSpans)
+{
+    const std::u32string alphabet = U"a \"\\\t\u00e9\U0001F5DD\n\r\u2028\u2029\ufdd0\ufdd1\x01";
+    std::mt19937 random(27);
+    for (int list = 0; list < 200; ++list) {
+        core::StringSink sink;
+        core::JsonWriter writer(
+            sink, {"scenes", 1, {{"ward", "dock"}, {"time", "night"}, {"season", "winter"}}, false, true},
+            false);
+        core::Origin origin;
+        origin.run = core::RunKind::StreetScene;
+        origin.ward = core::Ward::Dock;
+        origin.time = core::TimeOfDay::Night;
+        writer.setOrigin(origin);
+        writer.setRole(LineRole::SceneElement);
+        std::vector<std::string> texts;
+        std::vector<std::vector<Span>> spans;
+        for (int i = 0, lines = 1 + int(random() % 4); i < lines; ++i) {
+            std::u32string characters;
+            for (std::size_t n = random() % 12; n > 0; --n)
+                characters += random() % 3 == 0 ? alphabet[random() % alphabet.size()] : U'x';
+            characters.insert(characters.begin() + std::ptrdiff_t(random() % (characters.size() + 1)),
+                              char32_t(0));
+            std::string text;
+            std::vector<std::size_t> starts; // the byte each character begins at, and the end
+            for (const char32_t c : characters) {
+                starts.push_back(text.size());
+                core::appendUtf8(text, c);
+            }
+            starts.push_back(text.size());
+            std::vector<Span> secrets;
+            for (std::size_t at = random() % starts.size(); at + 1 < starts.size(); at += 2 + random() % 3) {
+                const std::size_t end = std::min(starts.size() - 1, at + 1 + random() % 3);
+                secrets.push_back({starts[at], starts[end]});
+                at = end;
+            }
+            writer.appendLine(text, secrets);
+            texts.push_back(text);
+            spans.push_back(secrets);
+        }
+        writer.finish();
+
+        const core::ListFile file = core::readListFile(sink.text(), "x.json");
+        ASSERT_EQ(file.lines.size(), texts.size());
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            // Every character comes back as a line holds it; each span over the same characters.
+            const auto inLine = [](std::string_view utf8) {
+                std::string out;
+                for (std::size_t at = 0; at < utf8.size();)
+                    core::appendUtf8(out, core::inLine(core::decodeUtf8(utf8, at)));
+                return out;
+            };
+            const std::string text = textOf(file, i);
+            EXPECT_EQ(text, inLine(texts[i])) << sink.text();
+            ASSERT_EQ(file.lines[i].secrets.size(), spans[i].size()) << sink.text();
+            for (std::size_t s = 0; s < spans[i].size(); ++s) {
+                const Span read = file.lines[i].secrets[s], written = spans[i][s];
+                EXPECT_EQ(text.substr(read.begin, read.end - read.begin),
+                          inLine(texts[i].substr(written.begin, written.end - written.begin)));
+            }
+        }
     }
 }
 
