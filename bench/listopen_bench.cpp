@@ -57,7 +57,8 @@ void fillPane(ShownPane& pane, ListHistory& history)
 }
 
 // The time is the opening's: the file's bytes, already read, to the list shown and painted.
-// "fill_ms" is the fill's and "ratio" the one over the other.
+// "read_ms" is the reading of the file into a list, "fill_ms" the fill's and "ratio" the
+// opening's over the fill's.
 void BM_OpenJsonList(benchmark::State& state)
 {
     const std::string bytes = fullPaneJson();
@@ -66,12 +67,14 @@ void BM_OpenJsonList(benchmark::State& state)
     ListHistory history(filled.edit, 1);
     std::unique_ptr<QTextDocument> shown;
     using Clock = std::chrono::steady_clock;
-    std::chrono::duration<double> opening{}, filling{};
+    std::chrono::duration<double> opening{}, reading{}, filling{};
     std::size_t characters = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        std::unique_ptr<QTextDocument> document = documentOf(listDocument(
-            core::readListFile(bytes, "list.json"), "list.json", opened.edit.document()->defaultFont()));
+        const core::ListFile list = core::readListFile(bytes, "list.json");
+        const auto parsed = Clock::now();
+        std::unique_ptr<QTextDocument> document =
+            documentOf(listDocument(list, "list.json", opened.edit.document()->defaultFont()));
         opened.edit.setDocument(document.get());
         shown = std::move(document);
         QApplication::processEvents();
@@ -80,11 +83,13 @@ void BM_OpenJsonList(benchmark::State& state)
         const auto end = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(between - start).count());
         opening += between - start;
+        reading += parsed - start;
         filling += end - between;
         characters = std::size_t(opened.edit.document()->characterCount());
     }
     state.counters["characters"] = static_cast<double>(characters);
     state.counters["file bytes"] = static_cast<double>(bytes.size());
+    state.counters["read_ms"] = 1e3 * reading.count() / double(state.iterations());
     state.counters["fill_ms"] = 1e3 * filling.count() / double(state.iterations());
     state.counters["ratio"] = opening.count() / filling.count();
 }
