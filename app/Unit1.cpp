@@ -421,8 +421,9 @@ void TForm1::saveThroughDialog(const QString& offered, QString& chosen, Copy cop
     // with secrets would lose them for good.
     if (copy == Copy::Players && holdsSecrets(target)) {
         if (!m_replaceQuestion)
-            m_replaceQuestion = new CopyQuestion(this, QStringLiteral("Its secrets will be lost for good"),
-                                                 QStringLiteral("Click OK to replace it"));
+            m_replaceQuestion =
+                new CopyQuestion(this, QStringLiteral("Its secrets will be lost for good"),
+                                 QStringLiteral("Click OK to replace it with the players' copy"));
         m_replaceQuestion->setObjectName(QStringLiteral("frmReplaceSecrets"));
         if (!m_replaceQuestion->ask(QFileInfo(target).fileName() +
                                     QStringLiteral(" holds a list with secrets")))
@@ -478,7 +479,9 @@ void TForm1::openFiles(const QStringList& files)
         // Each file on its own: one refused says why, and the others still come in.
         guarded([&] {
             OpenedList list = openList(file, ui->RichEdit1->document()->defaultFont());
-            m_history->add(list.document.release(), file, list.plainLines);
+            // Kept whole: a name relative to where the program started would be taken by the
+            // save dialog as relative to whatever folder it shows by then.
+            m_history->add(list.document.release(), QFileInfo(file).absoluteFilePath(), list.plainLines);
             ++opened;
             plain += list.plainLines ? 1 : 0;
             secrets += list.secretsFound;

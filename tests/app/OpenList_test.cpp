@@ -666,7 +666,13 @@ TEST_F(OpenListWindow, SavePlayersCopyOffersTheShownListsOwnNameAndAsksBeforeRep
     const QString tonight = folder.filePath(QStringLiteral("tonight.rtf"));
     saveRtf(*pane->document(), tonight);
     const std::string gm = contentsOf(tonight);
-    form->openFiles({tonight});
+    // Named as on a command line, relative to the folder the program started in: offered in
+    // that folder, wherever the dialog was left.
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    form->openFiles({QStringLiteral("tonight.rtf")});
+    ASSERT_TRUE(QDir::setCurrent(started));
+    form->SaveDialog1()->setDirectory(folder.filePath(QStringLiteral("rr")));
     EXPECT_EQ(savePlayers({}).offered, folder.filePath(QStringLiteral("tonight (players).rtf")));
 
     // A new file, and the players' copy saved over again: no question.

@@ -249,7 +249,7 @@ TEST_F(UnderAWindowManager, DialogsAndTheErrorBoxAskForATitleAndNoButtons)
     whileOpen(*app.frmClose(), [&] { check(*app.frmClose(), "exit confirmation"); });
     whileOpen(*app.frmAbout(), [&] { check(*app.frmAbout(), "About box"); });
     CopyQuestion question(form, QStringLiteral("Its secrets will be lost for good"),
-                          QStringLiteral("Click OK to replace it"));
+                          QStringLiteral("Click OK to replace it with the players' copy"));
     whileOpen(question, [&] { check(question, "question before a players' copy"); });
 
     bool checked = false;
