@@ -324,6 +324,8 @@ bool ListHandler::open(Value::Kind kind)
 
 bool ListHandler::close()
 {
+    if (m_places.empty())
+        return true;
     const Place closed = m_places.back();
     m_places.pop_back();
     switch (closed) {
@@ -348,6 +350,8 @@ bool ListHandler::close()
 
 bool ListHandler::scalar(const Value& value)
 {
+    if (m_places.empty())
+        return true; // nothing follows the top object but the parser's own refusal
     switch (m_places.back()) {
     case Place::Top:
         topValue(value);
