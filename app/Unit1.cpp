@@ -437,10 +437,10 @@ void TForm1::OpenList()
     QFileDialog* dialog = OpenDialog2();
     if (dialog->exec() != QDialog::Accepted)
         return;
-    openFiles(chosenLists(*dialog));
+    openFiles(chosenFiles(*dialog));
 }
 
-QStringList TForm1::chosenLists(QFileDialog& dialog) const
+QStringList TForm1::chosenFiles(QFileDialog& dialog) const
 {
     // Qt's dialog answers with the files selected in its view when there are any, in place of
     // the names in its name box; the view lists no FIFO or device, nor a file gone meanwhile,
@@ -475,6 +475,10 @@ void TForm1::openFiles(const QStringList& files)
 {
     int opened = 0, plain = 0;
     std::size_t secrets = 0;
+    // What opened is said last, and must not hide that a list went to make room for it.
+    QString dropped;
+    const QMetaObject::Connection droppedNote = connect(m_history.get(), &ListHistory::oldestDropped, this,
+                                                        [&dropped](const QString& name) { dropped = name; });
     for (const QString& file : files) {
         // Each file on its own: one refused says why, and the others still come in.
         guarded([&] {
@@ -487,19 +491,24 @@ void TForm1::openFiles(const QStringList& files)
             secrets += list.secretsFound;
         });
     }
+    disconnect(droppedNote);
+    const QString droppedToo = dropped.isEmpty() ? QString() : u' ' + oldestListDropped(dropped);
     if (opened == 1)
-        say(listOpened(m_history->name(m_history->shownIndex()), plain > 0, secrets));
+        say(listOpened(m_history->name(m_history->shownIndex()), plain > 0, secrets) + droppedToo);
     else if (opened > 1)
-        say(listsOpened(opened, plain, secrets));
+        say(listsOpened(opened, plain, secrets) + droppedToo);
 }
 
 void TForm1::LoadStreetTables()
 {
     QFileDialog* dialog = OpenDialog1();
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    const QStringList files = chosenFiles(*dialog);
+    if (files.isEmpty())
         return;
     std::vector<std::string> paths;
-    for (const QString& file : dialog->selectedFiles())
+    for (const QString& file : files)
         paths.push_back(QFile::encodeName(file).toStdString());
     bool loaded = false;
     // Regular files only: a FIFO or a device chosen here must not hold the window.
@@ -508,10 +517,8 @@ void TForm1::LoadStreetTables()
         loaded = true;
     });
     m_builtInTables->setEnabled(m_tables->anyLoaded());
-    if (loaded) { // a refused load has said why in its error box
-        const QStringList files = dialog->selectedFiles();
+    if (loaded) // a refused load has said why in its error box
         say(tablesLoaded(std::vector<QString>(files.cbegin(), files.cend()), *m_tables));
-    }
 }
 
 const streetscene::StreetTables& TForm1::streetTables() const

@@ -141,8 +141,8 @@ private:
 
     // Before a players' copy of the list shown: true to go on.
     bool playersCopyMayGoOn();
-    // The names typed or chosen in the Open List dialog, every one of them.
-    QStringList chosenLists(QFileDialog& dialog) const;
+    // Every name typed or chosen in an open dialog (Open List, Load Tables), in order.
+    QStringList chosenFiles(QFileDialog& dialog) const;
 
     // Runs a handler's body; an error ends it with the standard error report, and what was
     // written before the error stays in the pane.

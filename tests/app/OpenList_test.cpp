@@ -749,6 +749,15 @@ TEST_F(OpenListWindow, TheOldestListGoingForANewOneIsSaidInTheStatusBar)
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(form->statusBar()->currentMessage(),
               QStringLiteral("The oldest list of the session, %1, is no longer kept.").arg(oldest));
+
+    // A list opened says so, and still that the oldest went for it.
+    const QString file = folder.filePath(QStringLiteral("tonight.rtf"));
+    saveRtf(*pane->document(), file);
+    const QString next = form->history().name(0);
+    EXPECT_TRUE(openAnswering({file}).isEmpty());
+    EXPECT_EQ(form->statusBar()->currentMessage(),
+              QStringLiteral("tonight.rtf opened. The oldest list of the session, %1, is no longer kept.")
+                  .arg(next));
 }
 
 TEST_F(OpenListWindow, DroppedFilesOpenAndDroppedTextIsWrittenIn)

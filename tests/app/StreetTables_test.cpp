@@ -18,7 +18,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -69,6 +71,7 @@ protected:
     {
         QString error;
         bool asked = false;
+        int waited = 0;
         // Looks now and then: the dialog, and then the error box, run loops of their own.
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
@@ -77,9 +80,15 @@ protected:
                 error = box->text().remove(QChar(0x200b)); // the breaks the box allows in long words
                 box->accept();
             } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !asked) {
+                // Once the dialog shows the folder's files, as a user sees them before typing:
+                // the dialog then has those named selected in its view too.
+                if (dialog->directory() != QDir(folder.path()))
+                    dialog->setDirectory(folder.path());
+                auto* model = dialog->findChild<QFileSystemModel*>();
+                if (model && model->rowCount(model->index(folder.path())) == 0 && ++waited < 50)
+                    return;
                 asked = true;
                 EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
-                dialog->setDirectory(folder.path());
                 QString typed;
                 for (const QString& name : names)
                     typed += u'"' + name + QStringLiteral("\" ");
