@@ -1,6 +1,7 @@
 #include "app/core/RtfWriter.h"
 
 #include "app/core/Decimal.h"
+#include "app/core/LineCharacters.h"
 #include "app/core/ListKeys.h"
 #include "app/core/Utf.h"
 
@@ -56,6 +57,11 @@ bool isPlain(unsigned char c)
     return kPlain[c];
 }
 
+std::size_t utf8Bytes(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+}
+
 } // namespace
 
 RtfWriter::RtfWriter(Sink sink, bool withData) : m_sink(std::move(sink)), m_withData(withData)
@@ -89,6 +95,10 @@ void RtfWriter::text(std::string_view utf8, int size, Colour colour)
 
 void RtfWriter::endParagraph(int size, Colour colour)
 {
+    if (m_lineWaiting)
+        writeLineGroup();
+    m_given = 0;
+    m_moves.clear();
     // \par takes the format in force, which is the mark's: all a blank line has is its height.
     setFormat(size, colour);
     m_buffer += "\\par\n";
@@ -134,15 +144,35 @@ void RtfWriter::writeData(std::string_view bytes)
     drainIfFull();
 }
 
+std::size_t RtfWriter::written(std::size_t given) const
+{
+    // A span that begins at a moved character holds it; one that ends there does not.
+    const auto after = std::lower_bound(m_moves.begin(), m_moves.end(), given,
+                                        [](const Move& move, std::size_t at) { return move.at < at; });
+    return after == m_moves.begin() ? given : given + std::prev(after)->grown;
+}
+
 void RtfWriter::writeSpans(char tag, const std::vector<Span>& spans)
 {
     for (const Span& span : spans) {
         m_buffer += ' ';
         m_buffer += tag;
-        writeNumber(static_cast<long>(span.begin));
+        writeNumber(static_cast<long>(written(span.begin)));
         m_buffer += '-';
-        writeNumber(static_cast<long>(span.end));
+        writeNumber(static_cast<long>(written(span.end)));
     }
+}
+
+void RtfWriter::writeLineGroup()
+{
+    m_lineWaiting = false;
+    m_buffer += "{\\*\\vmline ";
+    m_buffer += m_lineRole;
+    writeSpans('s', m_lineSecrets);
+    writeSpans('u', m_lineTyped);
+    if (m_lineKept)
+        m_buffer += " k";
+    m_buffer += '}';
 }
 
 void RtfWriter::lineData(const LineData& line)
@@ -182,13 +212,13 @@ void RtfWriter::lineData(const LineData& line)
             m_buffer += "}\n";
         }
     }
-    m_buffer += "{\\*\\vmline ";
-    m_buffer += line.origin ? roleKey(line.origin->role) : std::string_view("-");
-    writeSpans('s', line.secrets);
-    writeSpans('u', line.typed);
-    if (line.kept)
-        m_buffer += " k";
-    m_buffer += '}';
+    // The line's own group waits for the paragraph's end, where its spans are known in the
+    // text as written, which the last pieces of the paragraph may still change.
+    m_lineWaiting = true;
+    m_lineRole = line.origin ? roleKey(line.origin->role) : std::string_view("-");
+    m_lineSecrets.assign(line.secrets.begin(), line.secrets.end());
+    m_lineTyped.assign(line.typed.begin(), line.typed.end());
+    m_lineKept = line.kept;
 }
 
 void RtfWriter::finish()
@@ -243,15 +273,25 @@ bool RtfWriter::writeAscii(char32_t c)
     case '\t':
         m_buffer += "\\tab ";
         return true;
-    case '\n':
-    case '\r':
-        m_buffer += "\\line ";
-        return true;
-    case '\0':
-        return true; // no reader keeps a NUL
     default:
         return false;
     }
+}
+
+void RtfWriter::writeCharacter(char32_t c, std::size_t given)
+{
+    // What a line may hold, as every reader of the program takes it: a line break within the
+    // line where a paragraph would begin, U+FFFD for a NUL. Spans given in the text as it came
+    // move by what that changes in bytes.
+    const char32_t held = inLine(c);
+    if (held == kLineBreak)
+        m_buffer += "\\line ";
+    else if (held >= 0x80 || !writeAscii(held))
+        writeUnicode(held); // control characters have no RTF word, but \uN keeps them
+    const std::size_t bytes = utf8Bytes(held);
+    if (bytes != given && m_withData)
+        m_moves.push_back({m_given, (m_moves.empty() ? 0 : m_moves.back().grown) + bytes - given});
+    m_given += given;
 }
 
 void RtfWriter::writeText(std::string_view text)
@@ -262,22 +302,14 @@ void RtfWriter::writeText(std::string_view text)
         while (plain < text.size() && isPlain(static_cast<unsigned char>(text[plain])))
             ++plain;
         appendPlain(text.substr(i, plain - i));
+        m_given += plain - i;
         i = plain;
         if (i == text.size())
             break;
         drainIfFull(); // a run may be one enormous line
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            ++i;
-            if (!writeAscii(c))
-                writeUnicode(c); // other control characters have no RTF word, but \uN keeps them
-            continue;
-        }
-        const char32_t codePoint = decodeUtf8(text, i);
-        if (codePoint == 0x2028) // the pane's line break within a paragraph
-            m_buffer += "\\line ";
-        else
-            writeUnicode(codePoint);
+        const std::size_t from = i;
+        const char32_t c = decodeUtf8(text, i);
+        writeCharacter(c, i - from);
     }
     drainIfFull();
 }
@@ -303,20 +335,15 @@ void RtfWriter::writeText(std::u16string_view text)
                 m_sink(m_buffer);
                 m_buffer.clear();
             }
+            m_given += plain - i;
             i = plain;
         }
         if (i == text.size())
             break;
         drainIfFull();
+        // Spans count UTF-16 text in the bytes of its UTF-8, a lone surrogate as U+FFFD's.
         const char32_t c = decodeUtf16(text, i);
-        if (c < 0x80) {
-            if (!writeAscii(c))
-                writeUnicode(c);
-        } else if (c == 0x2028) {
-            m_buffer += "\\line ";
-        } else {
-            writeUnicode(c);
-        }
+        writeCharacter(c, utf8Bytes(c));
     }
     drainIfFull();
 }

@@ -7,6 +7,10 @@
 //
 // With data (the game master's copy) the file carries the list's own data as well, in the
 // ignorable groups ListData.h describes: the same visible bytes, and a few groups more.
+//
+// Every character goes out as a line may hold it (LineCharacters.h): a line feed, a carriage
+// return or a paragraph separator as the line break within the line, a NUL as U+FFFD, so that
+// what the program reads back is the text written and its spans, exactly.
 
 #include "app/core/ListData.h"
 #include "app/core/Paragraphs.h"
@@ -44,8 +48,9 @@ public:
 
     // What the paragraph being written is, called once before its end (after its text or
     // between its pieces: the groups are invisible wherever they stand). Writes the tables of
-    // one's own its origin is the first to use and its run context where that changed. Does
-    // nothing without data.
+    // one's own its origin is the first to use and its run context where that changed; the
+    // line's own group goes out at the paragraph's end, its spans counted in the text as given
+    // and written in the text as written. Does nothing without data.
     void lineData(const LineData& line);
 
     // The same from UTF-16, as a text document holds it: RTF's \uN is a UTF-16 unit, so the
@@ -61,7 +66,8 @@ private:
     void setFormat(int size, Colour colour);
     void writeText(std::string_view text);
     void writeText(std::u16string_view text);
-    bool writeAscii(char32_t c); // the characters below 0x80 that are not plain
+    bool writeAscii(char32_t c); // the characters below 0x80 with a word or escape of their own
+    void writeCharacter(char32_t c, std::size_t given); // one that is not plain, given in that many bytes
     void appendPlain(std::string_view bytes);
     void writeUnicode(char32_t codePoint);
     void writeNumber(long value);
@@ -69,6 +75,8 @@ private:
     int tableIndex(const std::shared_ptr<const TableSource>& table);
     void writeData(std::string_view bytes);
     void writeSpans(char tag, const std::vector<Span>& spans);
+    void writeLineGroup();
+    std::size_t written(std::size_t given) const; // a place in the paragraph's text as written
 
     // What a vmrun group says; a new one goes out only when it changes.
     struct RunContext {
@@ -92,6 +100,21 @@ private:
     int m_size = kBaseSize;
     Colour m_colour = Colour::Default;
     bool m_finished = false;
+
+    // The paragraph being written: where its text as written differs in length from the text
+    // as given (a line feed written as the line break within the line, a NUL as U+FFFD), for
+    // the spans its line's group counts, and that group until the paragraph ends.
+    struct Move {
+        std::size_t at;    // in the bytes of the text as given
+        std::size_t grown; // the bytes added at and before it
+    };
+    std::size_t m_given = 0;
+    std::vector<Move> m_moves;
+    bool m_lineWaiting = false;
+    std::string_view m_lineRole;
+    std::vector<Span> m_lineSecrets;
+    std::vector<Span> m_lineTyped;
+    bool m_lineKept = false;
 };
 
 // What every file the writer writes begins with, by which a reader knows the program's own.

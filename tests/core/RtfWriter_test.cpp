@@ -96,7 +96,10 @@ TEST(RtfWriter, EscapesReservedCharactersAndWritesTheRestAsUnicode)
          "end",
          "bell\\u7\\'3fend"}, // control characters have no RTF word of their own
         {std::string("\x01\x1f\x7f\x0b\x0c", 5), "\\u1\\'3f\\u31\\'3f\\u127\\'3f\\u11\\'3f\\u12\\'3f"},
-        {std::string("nul\0end", 7), "nulend"}, // no reader keeps a NUL
+        // What a line may hold: breaks within the line, U+FFFD for a NUL and the pane's frame marks.
+        {std::string("nul\0end", 7), "nul\\u-3\\'3fend"},
+        {"lf\ncr\rps\xe2\x80\xa9.", "lf\\line cr\\line ps\\line ."},
+        {"frame\xef\xb7\x90\xef\xb7\x91", "frame\\u-3\\'3f\\u-3\\'3f"},
         {"bad\xff"
          "byte",
          "bad\\u-3\\'3fbyte"}, // U+FFFD for broken UTF-8

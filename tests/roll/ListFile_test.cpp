@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -170,10 +171,12 @@ TEST(ListFile, ATableThatDoesNotReadOrIsOfAnotherWardIsRefusedNamingTheFileAndTh
         const char* message;
     };
     const Case cases[] = {
-        {"ward: dock\n[any]\nBeggar{thief}\n", "list.rtf: the street table 'my docks.txt' it holds does not read "
-                                                "(my docks.txt:3:"},
-        {"ward: sea\n[any]\nSailor\n", "list.rtf: line 1 is of the dock ward, but its table 'my docks.txt' is of "
-                                       "the sea ward"},
+        {"ward: dock\n[any]\nBeggar{thief}\n",
+         "list.rtf: the street table 'my docks.txt' it holds does not read "
+         "(my docks.txt:3:"},
+        {"ward: sea\n[any]\nSailor\n",
+         "list.rtf: line 1 is of the dock ward, but its table 'my docks.txt' is of "
+         "the sea ward"},
     };
     for (const Case& c : cases) {
         core::ListFile file = good;
@@ -191,7 +194,8 @@ TEST(ListFile, ATableThatDoesNotReadOrIsOfAnotherWardIsRefusedNamingTheFileAndTh
 
 // Pocket item tables of one's own: a brace, a backslash and a character beyond ASCII in the
 // common items, a step in the valuables.
-constexpr std::string_view kMyCommon = "# my pockets\ntable: common\n01-60 A {{lucky}} \\ p\xc3\xa9" "bble\n61-100 Lint\n";
+constexpr std::string_view kMyCommon = "# my pockets\ntable: common\n01-60 A {{lucky}} \\ p\xc3\xa9"
+                                       "bble\n61-100 Lint\n";
 constexpr std::string_view kMyValuables = "table: valuables\n01-100 A pearl worth {amount 10-20} gp.\n";
 
 struct PocketsRolled {
@@ -257,7 +261,8 @@ TEST(ListFile, APocketListCarriesItsItemTablesOfOnesOwnAndRollsFromThemWhenOpene
                 SCOPED_TRACE("line " + std::to_string(i + 1));
                 const core::Origin& origin = *file->lines[i].origin;
                 const core::Origin& rolled = rtf.list.origins()[i];
-                for (const auto kind : {pickpocket::ItemTableKind::Common, pickpocket::ItemTableKind::Valuables}) {
+                for (const auto kind :
+                     {pickpocket::ItemTableKind::Common, pickpocket::ItemTableKind::Valuables}) {
                     const pickpocket::LoadedItemTable* read = pickpocket::loadedItemTableOf(origin, kind);
                     const pickpocket::LoadedItemTable* own = pickpocket::loadedItemTableOf(rolled, kind);
                     ASSERT_EQ(read != nullptr, own != nullptr);
@@ -274,7 +279,8 @@ TEST(ListFile, APocketListCarriesItsItemTablesOfOnesOwnAndRollsFromThemWhenOpene
                 core::MemoryDocument fromFile, fromRolled;
                 core::SeededDice one(seed), other(seed);
                 std::string scratch;
-                pickpocket::item(fromFile, one, scratch, pickpocket::commonOf(item), pickpocket::valuablesOf(item));
+                pickpocket::item(fromFile, one, scratch, pickpocket::commonOf(item),
+                                 pickpocket::valuablesOf(item));
                 pickpocket::item(fromRolled, other, scratch, pickpocket::commonOf(rtf.list.origins().back()),
                                  pickpocket::valuablesOf(rtf.list.origins().back()));
                 EXPECT_EQ(fromFile.lines().at(0).text, fromRolled.lines().at(0).text);
@@ -306,7 +312,8 @@ TEST(ListFile, ItemTablesNamedWronglyInAFileAreRefused)
         {" t0}", "its pickpocket run names a street table"},
         {" v1 c0}", "its run's tables are damaged"},
         {" c0 c1}", "its run's tables are damaged"},
-        {" cx}", "its run's table is damaged ('cx')"},
+        {" c0x}", "its run's table is damaged ('c0x')"},
+        {" 0}", "its run's table is damaged ('0')"},
     };
     for (const Case& c : cases) {
         std::string bytes = rtf;
@@ -326,11 +333,13 @@ TEST(ListFile, ItemTablesNamedWronglyInAFileAreRefused)
         pickpocket::attachItemTables(file, "list.rtf");
         ADD_FAILURE() << "attached tables of the wrong kind";
     } catch (const core::Error& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "list.rtf: line 1 draws its common items from 'my valuables.txt', which is a table of valuables");
+        EXPECT_EQ(
+            std::string(error.what()),
+            "list.rtf: line 1 draws its common items from 'my valuables.txt', which is a table of valuables");
     }
     for (const core::LineData& line : file.lines)
-        EXPECT_TRUE(!line.origin->commonTable && !line.origin->valuablesTable) << "a line took a table before the check";
+        EXPECT_TRUE(!line.origin->commonTable && !line.origin->valuablesTable)
+            << "a line took a table before the check";
 
     // JSON: a street scene's line cannot name an item table.
     const std::string json = rollPockets(Format::Json, myItemTables(true, false), 3).bytes;
@@ -346,7 +355,8 @@ TEST(ListFile, ItemTablesNamedWronglyInAFileAreRefused)
         core::readListFile(scenes, "list.json");
         ADD_FAILURE() << "a street scene's line took an item table";
     } catch (const core::Error& error) {
-        EXPECT_NE(std::string(error.what()).find("a street scene line names a pocket item table"), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("a street scene line names a pocket item table"),
+                  std::string::npos)
             << error.what();
     }
 }
@@ -387,7 +397,8 @@ TEST(ListFile, ThePlayersCopyCarriesNoOriginNoSpanNoTableAndNoSecret)
             const std::string players = roll(fixture.options, fixture.tables, fixture.seed).bytes;
             for (const std::string& secret : secrets)
                 EXPECT_EQ(players.find(secret), std::string::npos) << secret;
-            for (const char* data : {"vellmarchlist", "\\vm", "works for", "\"tables\"", "\"table\"", "ward: dock"})
+            for (const char* data :
+                 {"vellmarchlist", "\\vm", "works for", "\"tables\"", "\"table\"", "ward: dock"})
                 EXPECT_EQ(players.find(data), std::string::npos) << data;
             const core::ListFile file = core::readListFile(players, "players");
             EXPECT_FALSE(file.alive);
@@ -395,6 +406,188 @@ TEST(ListFile, ThePlayersCopyCarriesNoOriginNoSpanNoTableAndNoSecret)
             EXPECT_TRUE(file.tables.empty());
             EXPECT_EQ(file.paragraphs.size(), master.list.lines().size());
         }
+    }
+}
+
+// A list read from a file holds together: a line's data for each paragraph, spans that fit,
+// tables that are there; and written again by the program's writer it reads back the same.
+void expectWholeAndTheSameWrittenAgain(const core::ListFile& file)
+{
+    if (file.alive) {
+        ASSERT_EQ(file.lines.size(), file.paragraphs.size());
+        ASSERT_EQ(file.lineTables.size(), file.paragraphs.size());
+        ASSERT_EQ(file.lineItemTables.size(), file.paragraphs.size());
+        for (std::size_t p = 0; p < file.paragraphs.size(); ++p) {
+            std::string text;
+            for (const core::TextRun& run : file.paragraphs[p].runs)
+                text += run.text;
+            ASSERT_TRUE(core::spansFit(file.lines[p].secrets, text));
+            ASSERT_TRUE(core::spansFit(file.lines[p].typed, text));
+            ASSERT_LT(file.lineTables[p], int(file.tables.size()));
+        }
+    }
+    const std::string bytes = rewritten(file);
+    const core::ListFile again = core::readListFile(bytes, "again");
+    ASSERT_EQ(again.alive, file.alive);
+    ASSERT_EQ(again.paragraphs, file.paragraphs);
+    ASSERT_EQ(again.lines, file.lines);
+    const auto tableOf = [](const core::ListFile& list, int index) {
+        return index < 0 ? core::TableText{} : list.tables.at(std::size_t(index));
+    };
+    for (std::size_t p = 0; p < file.lineTables.size(); ++p) {
+        ASSERT_EQ(tableOf(again, again.lineTables[p]), tableOf(file, file.lineTables[p]));
+        ASSERT_EQ(tableOf(again, again.lineItemTables[p].common),
+                  tableOf(file, file.lineItemTables[p].common));
+        ASSERT_EQ(tableOf(again, again.lineItemTables[p].valuables),
+                  tableOf(file, file.lineItemTables[p].valuables));
+    }
+}
+
+// Where each character of a saved paragraph's text begins in the file, by its byte in the
+// text, and where the text ends: the writer's text is plain bytes, \uN with its fallback (a
+// surrogate pair as one character), \line, \tab and the three escapes; groups and other
+// words are no text.
+std::vector<std::pair<std::size_t, std::size_t>> textPlaces(std::string_view rtf, std::size_t from,
+                                                            std::size_t to)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> places;
+    std::size_t bytes = 0, end = from;
+    for (std::size_t at = from; at < to;) {
+        const char c = rtf[at];
+        if (c == '{') {
+            at = rtf.find('}', at) + 1; // the data groups: their braces are escaped
+            while (rtf[at - 2] == '\\' && rtf[at - 3] != '\\')
+                at = rtf.find('}', at) + 1;
+            continue;
+        }
+        if (c == '\n') {
+            ++at;
+            continue;
+        }
+        std::size_t next = at + 1, length = 1;
+        if (c == '\\' && std::isalpha(static_cast<unsigned char>(rtf[at + 1]))) {
+            std::size_t word = at + 1;
+            while (std::isalpha(static_cast<unsigned char>(rtf[word])))
+                ++word;
+            const std::string_view name = rtf.substr(at + 1, word - at - 1);
+            next = word;
+            while (rtf[next] == '-' || std::isdigit(static_cast<unsigned char>(rtf[next])))
+                ++next;
+            const long value = name == "u" ? std::stol(std::string(rtf.substr(word, next - word))) : 0;
+            if (rtf[next] == ' ')
+                ++next;
+            if (name == "u") {
+                next += 4; // \'3f
+                const auto unit = static_cast<std::uint16_t>(value);
+                length = unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+                if (unit >= 0xd800 && unit < 0xdc00) {
+                    next = rtf.find("\\'3f", next) + 4; // the low half
+                    length = 4;
+                }
+            } else if (name == "line" || name == "tab") {
+                length = name == "line" ? 3 : 1;
+            } else {
+                at = next; // formatting
+                continue;
+            }
+        } else if (c == '\\') {
+            next = at + 2;
+        }
+        places.push_back({bytes, at});
+        bytes += length;
+        at = end = next;
+    }
+    places.push_back({bytes, end});
+    return places;
+}
+
+// Spans as they stand once a character of this many bytes is put in at byte `at`: one that
+// begins there or later moves along, one that holds the place grows.
+std::vector<core::Span> spansWithInserted(std::vector<core::Span> spans, std::size_t at, std::size_t bytes)
+{
+    for (core::Span& span : spans) {
+        span.begin += span.begin >= at ? bytes : 0;
+        span.end += span.end > at ? bytes : 0;
+    }
+    return spans;
+}
+
+std::string vmlineWith(std::string_view role, const core::LineData& line)
+{
+    std::string group = "{\\*\\vmline " + std::string(role);
+    for (const core::Span& span : line.secrets)
+        group += " s" + std::to_string(span.begin) + "-" + std::to_string(span.end);
+    for (const core::Span& span : line.typed)
+        group += " u" + std::to_string(span.begin) + "-" + std::to_string(span.end);
+    return group + (line.kept ? " k}" : "}");
+}
+
+// Each way a file may spell a line feed, a carriage return, a paragraph separator, a NUL or the
+// pane's frame marks, put in at every place of every saved line with spans (and at the ends of
+// every other line), with the line's spans counted around it: the line stays one line, holding
+// the character as a line may, its spans and every other line's data where they were.
+void expectBreaksAndNulsAnywhereToStayInTheirLine(const std::string& saved, int& mutants)
+{
+    struct Character {
+        const char* escape;
+        std::size_t bytes; // as the file counts it
+        std::string_view held;
+    };
+    static const Character characters[] = {
+        {"\\'0d", 1, "\xe2\x80\xa8"},        {"\\'0a", 1, "\xe2\x80\xa8"},
+        {"\\u13\\'3f", 1, "\xe2\x80\xa8"},   {"\\u10\\'3f", 1, "\xe2\x80\xa8"},
+        {"\\u8233\\'3f", 3, "\xe2\x80\xa8"}, {"\\'00", 1, "\xef\xbf\xbd"},
+        {"\\u0\\'3f", 1, "\xef\xbf\xbd"},    {"\\u-70000\\'3f", 1, "\xef\xbf\xbd"},
+        {"\\u-560\\'3f", 3, "\xef\xbf\xbd"},
+    };
+    const core::ListFile base = core::readListFile(saved, "saved");
+    ASSERT_TRUE(base.alive);
+    std::size_t from = saved.find("{\\*\\vellmarchlist1}\n") + 20;
+    for (std::size_t p = 0; p < base.paragraphs.size(); ++p) {
+        const std::size_t par = saved.find("\\par\n", from);
+        const std::size_t group = saved.find("{\\*\\vmline ", from);
+        ASSERT_LT(group, par) << "line " << p + 1 << " has no data";
+        const std::size_t groupEnd = saved.find('}', group) + 1;
+        const std::string_view role =
+            std::string_view(saved).substr(group + 11, saved.find_first_of(" }", group + 11) - group - 11);
+        std::string text;
+        for (const core::TextRun& run : base.paragraphs[p].runs)
+            text += run.text;
+        auto places = textPlaces(saved, from, par);
+        ASSERT_EQ(places.back().first, text.size()) << "line " << p + 1;
+        if (base.lines[p].secrets.empty() && base.lines[p].typed.empty() && places.size() > 2)
+            places.erase(places.begin() + 1, places.end() - 1);
+        for (const auto& [at, offset] : places) {
+            for (const Character& c : characters) {
+                SCOPED_TRACE("line " + std::to_string(p + 1) + ", " + c.escape + " at byte " +
+                             std::to_string(at));
+                core::LineData counted = base.lines[p];
+                counted.secrets = spansWithInserted(counted.secrets, at, c.bytes);
+                counted.typed = spansWithInserted(counted.typed, at, c.bytes);
+                std::string bytes = saved;
+                bytes.replace(group, groupEnd - group, vmlineWith(role, counted));
+                bytes.insert(offset, c.escape);
+                ++mutants;
+                core::ListFile file;
+                ASSERT_NO_THROW(file = core::readListFile(bytes, "mutant"));
+                ASSERT_EQ(file.paragraphs.size(), base.paragraphs.size());
+                for (std::size_t other = 0; other < base.paragraphs.size(); ++other) {
+                    if (other == p)
+                        continue;
+                    ASSERT_EQ(file.paragraphs[other], base.paragraphs[other]) << "line " << other + 1;
+                    ASSERT_EQ(file.lines[other], base.lines[other]) << "line " << other + 1;
+                }
+                std::string read;
+                for (const core::TextRun& run : file.paragraphs[p].runs)
+                    read += run.text;
+                ASSERT_EQ(read, text.substr(0, at) + std::string(c.held) + text.substr(at));
+                ASSERT_EQ(file.lines[p].origin, base.lines[p].origin);
+                ASSERT_EQ(file.lines[p].secrets, spansWithInserted(base.lines[p].secrets, at, c.held.size()));
+                ASSERT_EQ(file.lines[p].typed, spansWithInserted(base.lines[p].typed, at, c.held.size()));
+                expectWholeAndTheSameWrittenAgain(file);
+            }
+        }
+        from = par + 5;
     }
 }
 
@@ -417,6 +610,12 @@ TEST(ListFile, DamagedFilesAreReadOrRefusedButNeverBreakTheReader)
     saved.push_back(roll(options, {}, 2).bytes);
     saved.push_back(rollPockets(Format::Rtf, myItemTables(true, true), 2).bytes);
     saved.push_back(rollPockets(Format::Json, myItemTables(true, true), 2).bytes);
+
+    int inserted = 0;
+    for (const std::string& file : saved)
+        if (file.starts_with("{\\rtf"))
+            expectBreaksAndNulsAnywhereToStayInTheirLine(file, inserted);
+    EXPECT_GT(inserted, 1000);
 
     std::mt19937 random(2026);
     const auto below = [&](std::size_t n) { return n == 0 ? 0 : std::size_t(random() % n); };
@@ -452,16 +651,8 @@ TEST(ListFile, DamagedFilesAreReadOrRefusedButNeverBreakTheReader)
         try {
             core::ListFile file = core::readListFile(bytes, "mutant");
             ++read;
+            expectWholeAndTheSameWrittenAgain(file);
             if (file.alive) {
-                ASSERT_EQ(file.lines.size(), file.paragraphs.size());
-                ASSERT_EQ(file.lineTables.size(), file.paragraphs.size());
-                for (std::size_t p = 0; p < file.paragraphs.size(); ++p) {
-                    std::string text;
-                    for (const core::TextRun& run : file.paragraphs[p].runs)
-                        text += run.text;
-                    ASSERT_TRUE(core::spansFit(file.lines[p].secrets, text));
-                    ASSERT_LT(file.lineTables[p], int(file.tables.size()));
-                }
                 try {
                     streetscene::attachTables(file, "mutant");
                     pickpocket::attachItemTables(file, "mutant");
