@@ -25,9 +25,13 @@ namespace {
 // before any line, the JSON's format key first of all.
 constexpr std::size_t kHeadBytes = 64 * 1024;
 
-// The first bytes of a regular file; nothing for anything else, which is never waited on.
+// The first bytes of a regular file; nothing for anything else, which is never opened or
+// waited on: the name is looked at first, and the file opened checked to be the same kind.
 std::string headOf(const std::string& path)
 {
+    struct stat named {};
+    if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
+        return {};
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {};
