@@ -8,6 +8,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <QStringList>
 
 class ModalDialogKeeper final : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
@@ -50,6 +51,11 @@ class QFileDialog;
 // window was to have until it was dismissed, and the keys went on to the hidden name box. Now
 // the list goes with the dialog and never comes up without it.
 void keepCompletionsInTheDialog(QFileDialog& dialog);
+
+// Every name typed or chosen in an open dialog of Qt's own that was accepted, in order, each
+// as a whole path: what was typed into its name box (several in quotes) taken as given, not
+// only what its view could select. The desktop's own dialog answers for itself.
+QStringList chosenFiles(const QFileDialog& dialog);
 
 #include "app/ProgramDialog.h"
 

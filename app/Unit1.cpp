@@ -27,13 +27,11 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QMimeData>
 #include <QMenu>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -438,37 +436,6 @@ void TForm1::OpenList()
     if (dialog->exec() != QDialog::Accepted)
         return;
     openFiles(chosenFiles(*dialog));
-}
-
-QStringList TForm1::chosenFiles(QFileDialog& dialog) const
-{
-    // Qt's dialog answers with the files selected in its view when there are any, in place of
-    // the names in its name box; the view lists no FIFO or device, nor a file gone meanwhile,
-    // so such a name was lost without a word, and a good one could go with it. Each name in
-    // the box is taken as given instead, to open or be refused by name like the others.
-    const auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    const QString typed = box ? box->text() : QString();
-    if (typed.trimmed().isEmpty())
-        return dialog.selectedFiles(); // the desktop's own dialog, or nothing typed
-    QStringList names;
-    if (!typed.contains(u'"')) {
-        names << typed;
-    } else {
-        // Several, each in quotes, as the dialog writes them itself for a selection.
-        const QStringList parts = typed.split(u'"');
-        for (qsizetype i = 1; i < parts.size(); i += 2)
-            if (!parts[i].isEmpty())
-                names << parts[i];
-    }
-    const QDir folder = dialog.directory();
-    QStringList files;
-    for (const QString& name : names) {
-        if (name == u'~' || name.startsWith(QStringLiteral("~/")))
-            files << QDir::homePath() + name.mid(1);
-        else
-            files << QDir::cleanPath(folder.absoluteFilePath(name));
-    }
-    return files;
 }
 
 void TForm1::openFiles(const QStringList& files)

@@ -141,8 +141,6 @@ private:
 
     // Before a players' copy of the list shown: true to go on.
     bool playersCopyMayGoOn();
-    // Every name typed or chosen in an open dialog (Open List, Load Tables), in order.
-    QStringList chosenFiles(QFileDialog& dialog) const;
 
     // Runs a handler's body; an error ends it with the standard error report, and what was
     // written before the error stays in the pane.
