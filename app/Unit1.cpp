@@ -361,10 +361,11 @@ bool TForm1::playersCopyMayGoOn()
 {
     if (m_history->size() == 0 || !m_history->hasPlainLines(m_history->shownIndex()))
         return true;
-    if (!m_plainLinesQuestion)
+    if (!m_plainLinesQuestion) {
         m_plainLinesQuestion = new CopyQuestion(this, QStringLiteral("Secrets of your own tables may show"),
                                                 QStringLiteral("Click OK to make the players' copy"));
-    m_plainLinesQuestion->setObjectName(QStringLiteral("frmPlainLines"));
+        m_plainLinesQuestion->setObjectName(QStringLiteral("frmPlainLines"));
+    }
     return m_plainLinesQuestion->ask(QStringLiteral("This list was opened without its data"));
 }
 
@@ -418,11 +419,12 @@ void TForm1::saveThroughDialog(const QString& offered, QString& chosen, Copy cop
     // The game master's own list saved over asks nothing, as ever; a players' copy over a list
     // with secrets would lose them for good.
     if (copy == Copy::Players && holdsSecrets(target)) {
-        if (!m_replaceQuestion)
+        if (!m_replaceQuestion) {
             m_replaceQuestion =
                 new CopyQuestion(this, QStringLiteral("Its secrets will be lost for good"),
                                  QStringLiteral("Click OK to replace it with the players' copy"));
-        m_replaceQuestion->setObjectName(QStringLiteral("frmReplaceSecrets"));
+            m_replaceQuestion->setObjectName(QStringLiteral("frmReplaceSecrets"));
+        }
         if (!m_replaceQuestion->ask(QFileInfo(target).fileName() +
                                     QStringLiteral(" holds a list with secrets")))
             return;
