@@ -506,7 +506,8 @@ TEST_F(PlayersCommands, AListSavedAgainByLibreOfficeHasItsBuiltInSecretsMarkedAg
     form->document().flush();
     const QString players = playersText(*pane->document());
     std::size_t secrets = 0;
-    for (const core::Line& line : rolled(settings).lines())
+    const core::MemoryDocument same = rolled(settings);
+    for (const core::Line& line : same.lines())
         secrets += line.secrets.size();
     ASSERT_GT(secrets, 2u);
 
