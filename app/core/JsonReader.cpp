@@ -14,6 +14,7 @@
 #include "app/core/Error.h"
 #include "app/core/LineCharacters.h"
 #include "app/core/ListKeys.h"
+#include "app/core/TableText.h"
 #include "app/core/Utf.h"
 
 #include <nlohmann/json.hpp>
@@ -463,6 +464,11 @@ void ListHandler::secretValue(const Value& value)
 
 void ListHandler::tableValue(const Value& value)
 {
+    // No table file is longer, so no table of a list is: refused before it is held.
+    if (value.kind == Value::Kind::String && value.text->size() > kMaxTableBytes &&
+        (m_key == "name" || m_key == "text"))
+        fail("its table " + std::to_string(m_file.tables.size()) + " is larger than 1 MB (" +
+             std::to_string(kMaxTableBytes) + " bytes), more than a table file may hold");
     if (m_key == "name")
         m_tableName.take(value);
     else if (m_key == "text")

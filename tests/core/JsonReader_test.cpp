@@ -294,6 +294,13 @@ TEST(JsonReader, ARefusalComesWhereItIsKnown)
     tooLong.insert(tooLong.size() - 2, ",{\"text\":");
     EXPECT_EQ(refusal(tooLong), "x.json: it is longer than the 5,000,000 characters the output pane holds");
 
+    // A table longer than any table file may be.
+    std::string longTable =
+        list(line("a"), "{\"name\":\"a.txt\",\"text\":\"" + std::string(1024 * 1024 + 1, 'x') + "\"}");
+    longTable.insert(longTable.size() - 2, ",{\"name\":");
+    EXPECT_EQ(refusal(longTable),
+              "x.json: its table 0 is larger than 1 MB (1048576 bytes), more than a table file may hold");
+
     // Brackets nested past any list's shape, in a key the reader does not know, and a great many.
     EXPECT_EQ(refusal("{\"x\":" + std::string(17, '[') + std::string(17, ']') + "}"),
               "x.json: it is not a list: its JSON nests too deeply");
