@@ -18,6 +18,7 @@
 #include "pickpocket/ItemTables.h"
 #include "pickpocket/PickpocketRun.h"
 #include "roll/Roll.h"
+#include "streetscene/Rollers.h"
 #include "streetscene/StreetSceneRun.h"
 #include "streetscene/StreetTables.h"
 
@@ -387,6 +388,11 @@ TEST(OpenList, TheBuiltInTablesSecretsAreFoundAgainExactlyAsTheRollersMarkedThem
     EXPECT_EQ(wrong, 0);
     for (const char* form : {"(Thief level ", " and Thief level ", "(Cleric of ", "actually dead"})
         EXPECT_GT(seen[form], 0) << "no line with " << form;
+    // Every god the evil cleric's roller names, rolled or not.
+    ASSERT_EQ(core::kEvilGods.size(), streetscene::kEvilClerics.size());
+    for (std::size_t i = 0; i < core::kEvilGods.size(); ++i)
+        EXPECT_EQ(" (Cleric of " + std::string(core::kEvilGods[i]) + " - level ",
+                  streetscene::kEvilClerics[i]);
 }
 
 // Each refused with a message naming the file, and the window's lists as they were.
