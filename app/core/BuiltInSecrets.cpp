@@ -82,13 +82,14 @@ std::vector<Span> builtInSecrets(std::string_view text, std::size_t& found)
 FoundSecrets builtInSecrets(const std::vector<Paragraph>& paragraphs)
 {
     FoundSecrets found;
-    found.lines.reserve(paragraphs.size());
     std::string text;
-    for (const Paragraph& paragraph : paragraphs) {
+    for (std::size_t i = 0; i < paragraphs.size(); ++i) {
         text.clear();
-        for (const TextRun& run : paragraph.runs)
+        for (const TextRun& run : paragraphs[i].runs)
             text += run.text;
-        found.lines.push_back(builtInSecrets(text, found.count));
+        std::vector<Span> secrets = builtInSecrets(text, found.count);
+        if (!secrets.empty())
+            found.lines.push_back({i, std::move(secrets)});
     }
     return found;
 }

@@ -27,8 +27,13 @@ inline constexpr std::array<std::string_view, 10> kEvilGods{"Auril", "Bane", "Be
 std::vector<Span> builtInSecrets(std::string_view text, std::size_t& found);
 
 struct FoundSecrets {
-    std::vector<std::vector<Span>> lines; // one per paragraph, into its UTF-8 text
-    std::size_t count = 0;                // the forms found in all of them
+    struct Line {
+        std::size_t paragraph;     // its index in the list
+        std::vector<Span> secrets; // into the paragraph's UTF-8 text
+    };
+    std::vector<Line> lines; // only the paragraphs with secrets, in order: a long list of plain
+                             // lines has few
+    std::size_t count = 0;   // the forms found in all of them
 };
 
 // The same for every paragraph of a list read without its data.

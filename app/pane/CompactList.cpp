@@ -68,16 +68,39 @@ void CompactList::addRun(QStringView text, std::uint16_t format, Block& block)
     }
 }
 
-CompactList::CompactList(const std::vector<core::Paragraph>& paragraphs, const std::vector<core::LineData>& lines,
+CompactList::CompactList(const std::vector<core::Paragraph>& paragraphs,
+                         const std::vector<core::LineData>& lines, const QFont& defaultFont)
+    : m_defaultFont(defaultFont)
+{
+    static const core::LineData kNoData;
+    addParagraphs(paragraphs, [&lines](std::size_t p) -> const core::LineData& {
+        return p < lines.size() ? lines[p] : kNoData;
+    });
+}
+
+CompactList::CompactList(const std::vector<core::Paragraph>& paragraphs, const core::FoundSecrets& found,
                          const QFont& defaultFont)
     : m_defaultFont(defaultFont)
 {
+    // The paragraphs come in order, and so do those with secrets: one line's data at a time.
+    core::LineData data;
+    auto next = found.lines.begin();
+    addParagraphs(paragraphs, [&](std::size_t p) -> const core::LineData& {
+        data.secrets.clear();
+        if (next != found.lines.end() && next->paragraph == p)
+            data.secrets = (next++)->secrets;
+        return data;
+    });
+}
+
+template <typename DataOf>
+void CompactList::addParagraphs(const std::vector<core::Paragraph>& paragraphs, DataOf dataOf)
+{
     m_blocks.reserve(paragraphs.size() + 1);
-    static const core::LineData kNoData;
     std::vector<std::size_t> cuts;
     for (std::size_t p = 0; p < paragraphs.size(); ++p) {
         const core::Paragraph& paragraph = paragraphs[p];
-        const core::LineData& data = p < lines.size() ? lines[p] : kNoData;
+        const core::LineData& data = dataOf(p);
         Block block{0, 0, formatOf(Format{paragraph.size, paragraph.colour}), data.kept && data.origin};
         if (data.origin)
             block.origin = originOf(*data.origin);
@@ -109,8 +132,8 @@ CompactList::CompactList(const std::vector<core::Paragraph>& paragraphs, const s
         m_blocks.push_back(block);
     }
     // The pane ends after a line break: the empty block after the last line, in its format.
-    const std::uint16_t last = m_blocks.empty() ? formatOf(Format{core::kBaseSize, core::Colour::Default})
-                                                : m_blocks.back().mark;
+    const std::uint16_t last =
+        m_blocks.empty() ? formatOf(Format{core::kBaseSize, core::Colour::Default}) : m_blocks.back().mark;
     m_blocks.push_back(Block{0, 0, last, false});
     m_text.squeeze();
 }

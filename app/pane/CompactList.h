@@ -10,6 +10,7 @@
 // A list opened from a file is made the same way from the file's paragraphs and data.
 
 #include "app/pane/PaneReader.h"
+#include "app/core/BuiltInSecrets.h"
 #include "app/core/ListData.h"
 #include "app/core/Origin.h"
 #include "app/core/Paragraphs.h"
@@ -32,6 +33,9 @@ public:
     // says (lines, one per paragraph, or none for a file of plain lines). The spans must fit
     // the paragraphs' texts (core::spansFit).
     CompactList(const std::vector<core::Paragraph>& paragraphs, const std::vector<core::LineData>& lines,
+                const QFont& defaultFont);
+    // A file of plain lines, with the built-in tables' secrets found in some of them.
+    CompactList(const std::vector<core::Paragraph>& paragraphs, const core::FoundSecrets& found,
                 const QFont& defaultFont);
 
     // Writes the list into the document, which must be empty, in one edit pass that no undo
@@ -60,6 +64,9 @@ private:
         bool kept;            // the line is kept (see LineOrigin)
     };
 
+    // The paragraphs as blocks, each with what dataOf(its index) says of it.
+    template <typename DataOf>
+    void addParagraphs(const std::vector<core::Paragraph>& paragraphs, DataOf dataOf);
     std::uint16_t formatOf(BlockReader& reader, std::vector<int>& known, int index);
     std::uint16_t formatOf(const Format& format);
     void addRun(QStringView text, std::uint16_t format, Block& block);

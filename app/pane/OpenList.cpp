@@ -18,19 +18,18 @@ OpenedList listDocument(const core::ListFile& list, const std::string& name, con
     streetscene::attachTables(alive, name);
     pickpocket::attachItemTables(alive, name);
     OpenedList opened;
-    if (!alive.alive) {
+    opened.document = std::make_unique<QTextDocument>();
+    opened.document->setDefaultFont(defaultFont);
+    if (alive.alive) {
+        CompactList(alive.paragraphs, alive.lines, defaultFont).writeInto(*opened.document);
+    } else {
         // Plain lines as another program left them: the built-in tables' secrets are known by
         // their forms, and are marked as the rollers marked them.
-        core::FoundSecrets found = core::builtInSecrets(alive.paragraphs);
-        alive.lines.resize(alive.paragraphs.size());
-        for (std::size_t i = 0; i < alive.lines.size(); ++i)
-            alive.lines[i].secrets = std::move(found.lines[i]);
+        const core::FoundSecrets found = core::builtInSecrets(alive.paragraphs);
+        CompactList(alive.paragraphs, found, defaultFont).writeInto(*opened.document);
         opened.plainLines = true;
         opened.secretsFound = found.count;
     }
-    opened.document = std::make_unique<QTextDocument>();
-    opened.document->setDefaultFont(defaultFont);
-    CompactList(alive.paragraphs, alive.lines, defaultFont).writeInto(*opened.document);
     keepOriginsWithTheirText(*opened.document);
     return opened;
 }

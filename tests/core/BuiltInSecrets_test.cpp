@@ -62,10 +62,11 @@ TEST(BuiltInSecrets, AListsParagraphsAreSearchedAcrossTheirRuns)
     paragraphs[0].runs = {{"Beggar (Thief", 10, Colour::Default}, {" level 2)", 12, Colour::Red}};
     paragraphs[2].runs = {{"Lone adventurer (This NPC is actually dead!)", 10, Colour::Default}};
     const FoundSecrets found = builtInSecrets(paragraphs);
-    ASSERT_EQ(found.lines.size(), 3u);
-    EXPECT_EQ(found.lines[0], (std::vector<Span>{{6, 22}}));
-    EXPECT_TRUE(found.lines[1].empty());
-    EXPECT_EQ(found.lines[2], (std::vector<Span>{{16, 44}}));
+    ASSERT_EQ(found.lines.size(), 2u); // a line without any is not listed
+    EXPECT_EQ(found.lines[0].paragraph, 0u);
+    EXPECT_EQ(found.lines[0].secrets, (std::vector<Span>{{6, 22}}));
+    EXPECT_EQ(found.lines[1].paragraph, 2u);
+    EXPECT_EQ(found.lines[1].secrets, (std::vector<Span>{{16, 44}}));
     EXPECT_EQ(found.count, 2u);
 }
 
