@@ -6,6 +6,8 @@
 // the dialog, but cannot show a minimised one. So when the focus is on, or a click goes to, a
 // window that the dialog blocks while the dialog is minimised, the dialog is shown again.
 
+#include "app/ProgramDialog.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QStringList>
@@ -56,8 +58,6 @@ void keepCompletionsInTheDialog(QFileDialog& dialog);
 // as a whole path: what was typed into its name box (several in quotes) taken as given, not
 // only what its view could select. The desktop's own dialog answers for itself.
 QStringList chosenFiles(const QFileDialog& dialog);
-
-#include "app/ProgramDialog.h"
 
 // A question asked before a players' copy is made or put in place, where it may not be what the
 // game master means it to be: the list came without its data, or the file to be replaced holds
