@@ -10,10 +10,10 @@ namespace {
 
 // Qt's own options, which QApplication takes out of the arguments itself; those in the first
 // list take the next word as their value.
-constexpr std::string_view kQtValued[] = {"-platform", "-platformpluginpath", "-platformtheme", "-plugin",
-                                          "-qwindowgeometry", "-qwindowicon", "-qwindowtitle", "-style",
-                                          "-stylesheet", "-session", "-display", "-geometry", "-title",
-                                          "-name", "-qmljsdebugger"};
+constexpr std::string_view kQtValued[] = {
+    "-platform",    "-platformpluginpath", "-platformtheme", "-plugin",     "-qwindowgeometry",
+    "-qwindowicon", "-qwindowtitle",       "-style",         "-stylesheet", "-session",
+    "-display",     "-geometry",           "-title",         "-name",       "-qmljsdebugger"};
 constexpr std::string_view kQtFlags[] = {"-reverse", "-widgetcount", "-nograb", "-dograb", "-sync"};
 
 bool among(std::string_view word, const auto& words)
@@ -42,14 +42,33 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
             line.action = CommandLine::Action::Version;
             return line;
         } else if (among(word, kQtValued)) {
+            line.platformGiven = line.platformGiven || word == "-platform";
             ++i; // its value is Qt's too
-        } else if (!among(word, kQtFlags) && !(word.starts_with("-style=") || word.starts_with("-platform="))) {
+        } else if (word.starts_with("-platform=")) {
+            line.platformGiven = true;
+        } else if (!among(word, kQtFlags) && !word.starts_with("-style=")) {
             line.action = CommandLine::Action::UsageError;
-            line.error = "unknown option " + word + " (accepted: --help, --version, -- before files beginning with -)";
+            line.error =
+                "unknown option " + word + " (accepted: --help, --version, -- before files beginning with -)";
             return line;
         }
     }
     return line;
+}
+
+bool displayMissing(const CommandLine& line, const char* (*environment)(const char*))
+{
+    const auto set = [environment](const char* name) {
+        const char* value = environment(name);
+        return value && *value;
+    };
+    return !line.platformGiven && !set("QT_QPA_PLATFORM") && !set("WAYLAND_DISPLAY") && !set("DISPLAY");
+}
+
+std::string noDisplayMessage()
+{
+    return "vellmarch: no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+           "vellmarch-roll rolls the same lists without one\n";
 }
 
 std::string commandLineHelp()

@@ -1,4 +1,5 @@
-// Start-up: the arguments first (--help and --version answer without a window), then the
+// Start-up: the arguments first (--help and --version answer without a window), then whether
+// there is a display at all (Qt aborts without one, with advice that does not help), then the
 // application object with its title and help file, the five windows, the loop, and the lists
 // named on the command line once the window shows.
 
@@ -8,6 +9,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,10 @@ int main(int argc, char* argv[])
         return 2;
     case CommandLine::Action::Run:
         break;
+    }
+    if (displayMissing(line, [](const char* name) -> const char* { return std::getenv(name); })) {
+        std::fputs(noDisplayMessage().c_str(), stderr);
+        return 1;
     }
     QApplication qt(argc, argv);
     Application application;

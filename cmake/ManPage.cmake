@@ -1,9 +1,16 @@
 # Makes one manual page from its scdoc source, in `cmake -P` mode, for the build and for the
 # tests alike:
 #   cmake -DSCDOC=... -DGZIP=... -DSOURCE=page.1.scd -DOUTPUT=dir/page.1 [-DHELP=vellmarch.hlp]
-#         [-DSOURCE_TREE=dir] -P ManPage.cmake
+#         [-DCOMMANDS=window-commands.txt] [-DSOURCE_TREE=dir] -P ManPage.cmake
 # writes OUTPUT and OUTPUT.gz. A line "@KEYS@" in the source becomes the rows of the help's
 # table of keyboard shortcuts, so the page and the help list the same keys from one table.
+# A block of the window's commands, "@BUTTONS" or "@MENU" up to "@END", names them as the
+# window has them (COMMANDS, one "kind<TAB>submenu<TAB>entry" a line, from
+# data/man/WindowCommands.cpp): each line of the block that does not start with a tab is one
+# entry or several, "Open List..., Previous List" or "Lists: Open List..., Previous List" for a
+# submenu's, and the tab-indented lines after it say what they do. An entry the window lacks,
+# or one of the window's that the block leaves out, stops the build: the page cannot fall
+# behind the window.
 # The page's date is SOURCE_DATE_EPOCH's when it is set, else the last commit's in SOURCE_TREE,
 # else a fixed one: two builds of the same sources give the same page, byte for byte.
 
@@ -71,6 +78,96 @@ if(page MATCHES "\n@KEYS@\n")
     endif()
     string(REPLACE "\n@KEYS@\n" "\n${table}" page "${page}")
 endif()
+
+# scdoc's own marks, taken literally.
+function(scdoc_literal variable text)
+    string(REGEX REPLACE "([\\\\*_])" "\\\\\\1" text "${text}")
+    set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The block of the window's commands of this kind, from the page's text to the page's own.
+function(window_commands variable block kind)
+    set(described)
+    set(text "")
+    while(NOT block STREQUAL "")
+        string(FIND "${block}" "\n" end)
+        if(end LESS 0)
+            set(line "${block}")
+            set(block "")
+        else()
+            string(SUBSTRING "${block}" 0 ${end} line)
+            math(EXPR end "${end} + 1")
+            string(SUBSTRING "${block}" ${end} -1 block)
+        endif()
+        if(line MATCHES "^\t" OR line STREQUAL "")
+            string(APPEND text "${line}\n")
+            continue()
+        endif()
+        set(submenu "")
+        set(lead "")
+        if(line MATCHES "^([^:]+): (.*)$")
+            set(submenu "${CMAKE_MATCH_1}")
+            set(line "${CMAKE_MATCH_2}")
+            scdoc_literal(lead "${submenu}")
+            set(lead "*${lead}*: ")
+        endif()
+        string(REPLACE ", " ";" names "${line}")
+        set(shown "")
+        foreach(name IN LISTS names)
+            set(command "${kind}\t${submenu}\t${name}")
+            list(FIND window_commands "${command}" at)
+            if(at LESS 0)
+                message(FATAL_ERROR "${SOURCE} describes the window's ${kind} \"${submenu}${name}\", which the window does not have")
+            endif()
+            list(APPEND described "${command}")
+            scdoc_literal(name "${name}")
+            if(NOT shown STREQUAL "")
+                string(APPEND shown ", ")
+            endif()
+            string(APPEND shown "*${name}*")
+        endforeach()
+        string(APPEND text "${lead}${shown}\n")
+    endwhile()
+    foreach(command IN LISTS window_commands)
+        if(command MATCHES "^${kind}\t")
+            list(FIND described "${command}" at)
+            if(at LESS 0)
+                string(REPLACE "\t" " " command "${command}")
+                message(FATAL_ERROR "${SOURCE} leaves out the window's ${command}")
+            endif()
+        endif()
+    endforeach()
+    set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+
+foreach(kind BUTTONS MENU)
+    string(FIND "${page}" "\n@${kind}\n" start)
+    if(start LESS 0)
+        continue()
+    endif()
+    if(NOT DEFINED COMMANDS OR COMMANDS STREQUAL "")
+        message(FATAL_ERROR "${SOURCE} lists the window's commands: ManPage.cmake needs -DCOMMANDS=...")
+    endif()
+    file(STRINGS ${COMMANDS} window_commands)
+    string(LENGTH "\n@${kind}\n" lead)
+    math(EXPR inside "${start} + ${lead}")
+    string(SUBSTRING "${page}" ${inside} -1 rest)
+    string(FIND "${rest}" "@END\n" end)
+    if(end LESS 0)
+        message(FATAL_ERROR "${SOURCE}: @${kind} without @END")
+    endif()
+    string(SUBSTRING "${rest}" 0 ${end} block)
+    math(EXPR after "${end} + 5")
+    string(SUBSTRING "${rest}" ${after} -1 rest)
+    string(TOLOWER "${kind}" lower)
+    if(lower STREQUAL "buttons")
+        set(lower "button")
+    endif()
+    window_commands(text "${block}" ${lower})
+    math(EXPR start "${start} + 1")
+    string(SUBSTRING "${page}" 0 ${start} before)
+    set(page "${before}${text}${rest}")
+endforeach()
 
 get_filename_component(folder ${OUTPUT} DIRECTORY)
 file(MAKE_DIRECTORY ${folder})

@@ -20,9 +20,9 @@ if(VELLMARCH_WITH_QT)
     list(PREPEND CPACK_COMPONENTS_ALL gui)
 endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# A game master's tool rather than a game: Debian keeps games in /usr/games under the section
-# games. The programs stay in /usr/bin, in the section of the desktop entry's category,
-# Utility.
+# A game master's tool rather than a game, so the programs stay in /usr/bin and the packages
+# in utils; the menu shows it where a game master looks, under Games (the desktop entry's
+# categories are the menu's matter, not the archive's).
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -43,8 +43,10 @@ come with the package vellmarch-roll.")
 # where Comic Sans MS is missing. The Qt libraries are what dpkg-shlibdeps finds: the program
 # uses Qt's public API only, so any later Qt 6 release serves it.
 set(CPACK_DEBIAN_GUI_PACKAGE_DEPENDS "libcups2, fonts-comic-neue")
-set(CPACK_DEBIAN_GUI_PACKAGE_RECOMMENDS "cups-client, fonts-dejavu-core")
-set(CPACK_DEBIAN_GUI_PACKAGE_SUGGESTS "cups, vellmarch-roll")
+# Up to 1.0.0 one package held both programs: an upgrade of that package keeps the command
+# line only if the new one brings vellmarch-roll along, and apt installs what is recommended.
+set(CPACK_DEBIAN_GUI_PACKAGE_RECOMMENDS "vellmarch-roll, cups-client, fonts-dejavu-core")
+set(CPACK_DEBIAN_GUI_PACKAGE_SUGGESTS "cups")
 
 set(CPACK_DEBIAN_ROLL_PACKAGE_NAME vellmarch-roll)
 set(CPACK_DEBIAN_ROLL_DESCRIPTION
@@ -56,5 +58,16 @@ what a party meets in the street) from the same tables and with the same dice,
 as text, Markdown, Rich Text or JSON, for notes, printed sheets and scripts.
 It needs neither Qt nor a display.")
 set(CPACK_DEBIAN_ROLL_PACKAGE_SUGGESTS "bash-completion")
+# vellmarch 1.0.0 held /usr/bin/vellmarch-roll, its manual page and its completions: they pass
+# to this package, and that vellmarch has to go or be upgraded. The version moves whenever
+# the packages' layout does, so that such a relation can tell the layouts apart.
+set(CPACK_DEBIAN_ROLL_PACKAGE_BREAKS "vellmarch (<< 1.1.0)")
+set(CPACK_DEBIAN_ROLL_PACKAGE_REPLACES "vellmarch (<< 1.1.0)")
+
+# A plain `cpack -G DEB` dates what it packs by the last commit, as the manual pages are, when
+# SOURCE_DATE_EPOCH is not set: two packings of one commit give the same packages.
+set(VELLMARCH_SOURCE_TREE "${PROJECT_SOURCE_DIR}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/PackageDate.cmake.in ${PROJECT_BINARY_DIR}/PackageDate.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/PackageDate.cmake)
 
 include(CPack)

@@ -1,7 +1,8 @@
 # `cmake --build BUILD --target uninstall`: removes what the last `cmake --install BUILD` put in
 # place, as its install_manifest.txt lists it. The manifest names each file where it went,
 # DESTDIR included, so a staged install is removed from the stage, whatever DESTDIR is now.
-# The program's own folders go too once empty; the shared ones (bin/, share/man/, ...) stay.
+# The program's own folders (and the folders in them) go too once empty; the shared ones
+# (bin/, share/man/, ...) stay.
 #   cmake -DMANIFEST=BUILD/install_manifest.txt -P Uninstall.cmake
 
 if(NOT DEFINED MANIFEST)
@@ -22,13 +23,22 @@ foreach(file IN LISTS files)
     else()
         message(STATUS "Not there: ${file}")
     endif()
+    # The program's own folder of the file, and the folders between (the README's docs/).
     get_filename_component(folder "${file}" DIRECTORY)
-    get_filename_component(name "${folder}" NAME)
-    if(name MATCHES "^vellmarch(-roll)?$")
-        list(APPEND folders "${folder}")
-    endif()
+    set(chain)
+    while(NOT folder STREQUAL "" AND NOT folder STREQUAL "/")
+        list(APPEND chain "${folder}")
+        get_filename_component(name "${folder}" NAME)
+        if(name MATCHES "^vellmarch(-roll)?$")
+            list(APPEND folders ${chain})
+            break()
+        endif()
+        get_filename_component(folder "${folder}" DIRECTORY)
+    endwhile()
 endforeach()
 list(REMOVE_DUPLICATES folders)
+# The deepest first, so that a folder emptied of its subfolders goes too.
+list(SORT folders ORDER DESCENDING)
 foreach(folder IN LISTS folders)
     file(GLOB left "${folder}/*")
     if(IS_DIRECTORY "${folder}" AND NOT left)

@@ -191,7 +191,7 @@ std::vector<OptionRow> makeTable()
                  state.checking = true;
              }},
         {.name = "--help", .alias = "-h", .commands = lists, .help = "this text"},
-        {.name = "--version", .commands = lists, .help = "the version"},
+        {.name = "--version", .alias = "-v", .commands = lists, .help = "the version"},
     };
 }
 

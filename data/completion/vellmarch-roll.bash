@@ -14,17 +14,33 @@ _vellmarch_roll()
         prev=${COMP_WORDS[COMP_CWORD - 2]}
     fi
 
+    command=""
+    local checking="" ended=""
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        case ${COMP_WORDS[i]} in
+            pockets | scenes | tables)
+                [[ -z $command ]] && command=${COMP_WORDS[i]}
+                ;;
+            --check)
+                checking=yes
+                ;;
+            --)
+                ended=yes
+                ;;
+        esac
+    done
     case $prev in
         --ward)
             COMPREPLY=($(compgen -W "north sea dock trades southern castle dead" -- "$cur"))
             return
             ;;
         --time)
-            COMPREPLY=($(compgen -W "morning midday evening night witching" -- "$cur"))
+            # Street scenes only: pockets refuses the option, so it gets no values either.
+            [[ $command == scenes ]] && COMPREPLY=($(compgen -W "morning midday evening night witching" -- "$cur"))
             return
             ;;
         --season)
-            COMPREPLY=($(compgen -W "winter spring summer autumn" -- "$cur"))
+            [[ $command == scenes ]] && COMPREPLY=($(compgen -W "winter spring summer autumn" -- "$cur"))
             return
             ;;
         --format)
@@ -46,21 +62,6 @@ _vellmarch_roll()
             ;;
     esac
 
-    command=""
-    local checking="" ended=""
-    for ((i = 1; i < COMP_CWORD; i++)); do
-        case ${COMP_WORDS[i]} in
-            pockets | scenes | tables)
-                [[ -z $command ]] && command=${COMP_WORDS[i]}
-                ;;
-            --check)
-                checking=yes
-                ;;
-            --)
-                ended=yes
-                ;;
-        esac
-    done
     # "tables --check" takes any number of files: each further word is one, and after "--"
     # even one that begins with "-".
     if [[ $command == tables && -n $checking && ( -n $ended || $cur != -* ) ]]; then
@@ -70,16 +71,16 @@ _vellmarch_roll()
     fi
     case $command in
         pockets)
-            COMPREPLY=($(compgen -W "--ward --count --seed --format --players --output --table -h --help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "--ward --count --seed --format --players --output --table -h --help -v --version" -- "$cur"))
             ;;
         scenes)
-            COMPREPLY=($(compgen -W "--ward --time --season --add-one --count --seed --format --players --output --table -h --help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "--ward --time --season --add-one --count --seed --format --players --output --table -h --help -v --version" -- "$cur"))
             ;;
         tables)
-            COMPREPLY=($(compgen -W "--export --force --check -h --help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "--export --force --check -h --help -v --version" -- "$cur"))
             ;;
         *)
-            COMPREPLY=($(compgen -W "pockets scenes tables -h --help --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "pockets scenes tables -h --help -v --version" -- "$cur"))
             ;;
     esac
 }

@@ -8,7 +8,7 @@ complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a poc
 complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a scenes -d 'street scenes'
 complete -c vellmarch-roll -n "not __fish_seen_subcommand_from $commands" -a tables -d 'the tables as files'
 complete -c vellmarch-roll -s h -l help -d 'print the usage'
-complete -c vellmarch-roll -l version -d 'print the version'
+complete -c vellmarch-roll -s v -l version -d 'print the version'
 
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from $lists" -l ward -x -a 'north sea dock trades southern castle dead' -d 'the ward'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from scenes" -l time -x -a 'morning midday evening night witching' -d 'the time of day'
@@ -21,7 +21,7 @@ complete -c vellmarch-roll -n "__fish_seen_subcommand_from $lists" -l players -d
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from $lists" -l output -r -F -d 'write the list to this file'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from scenes" -l table -r -F -d 'a street table of your own'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from pockets" -l table -r -F -d 'an item table of your own'
-complete -c vellmarch-roll -n "__fish_seen_subcommand_from tables" -l export -r -a '(__fish_complete_directories)' -d 'write the built-in tables into this folder'
+complete -c vellmarch-roll -n "__fish_seen_subcommand_from tables" -l export -x -a '(__fish_complete_directories)' -d 'write the built-in tables into this folder'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from tables" -l force -d 'with --export: replace the table files there'
 complete -c vellmarch-roll -n "__fish_seen_subcommand_from tables" -l check -r -F -d 'check these table files'
 # --check takes any number of files: every further word is one.

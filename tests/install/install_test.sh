@@ -18,18 +18,24 @@ DESTDIR="$work/root" cmake --install "$build" --prefix /usr >"$work/install.log"
 }
 usr="$work/root/usr"
 
-# Every file, and only these.
+# Every file, and only these: beside the window program's README the pictures it shows.
+pictures="$(zcat "$usr/share/doc/vellmarch/README.md.gz" 2>/dev/null |
+    sed -nE 's|^!\[[^]]*\]\(([^)]+)\)$|share/doc/vellmarch/\1|p')"
+[ "$(grep -c . <<<"$pictures")" -ge 1 ] || fail "the installed README shows no pictures"
 expected="bin/vellmarch
 bin/vellmarch-roll
 share/applications/$id.desktop
+share/bash-completion/completions/vellmarch
 share/bash-completion/completions/vellmarch-roll
-share/doc/vellmarch-roll/README.md
+share/doc/vellmarch-roll/README.md.gz
 share/doc/vellmarch-roll/changelog.gz
 share/doc/vellmarch-roll/copyright
-share/doc/vellmarch/README.md
+share/doc/vellmarch/README.md.gz
 share/doc/vellmarch/changelog.gz
 share/doc/vellmarch/copyright
+$pictures
 share/fish/vendor_completions.d/vellmarch-roll.fish
+share/fish/vendor_completions.d/vellmarch.fish
 share/icons/hicolor/16x16/apps/$id.png
 share/icons/hicolor/256x256/apps/$id.png
 share/icons/hicolor/48x48/apps/$id.png
@@ -37,6 +43,7 @@ share/icons/hicolor/scalable/apps/$id.svg
 share/man/man1/vellmarch-roll.1.gz
 share/man/man1/vellmarch.1.gz
 share/metainfo/$id.metainfo.xml
+share/mime/packages/$id.xml
 share/vellmarch/vellmarch.hlp"
 actual="$(cd "$usr" && find . -mindepth 1 -not -type d | sed 's|^\./||' | LC_ALL=C sort)"
 others="$(cd "$work/root" && find . -mindepth 1 -maxdepth 1 -not -name usr)"
@@ -69,8 +76,8 @@ else
     fail "desktop-file-validate: $out"
 fi
 entry() { sed -n "s/^$1=//p" "$desktop"; }
-for pair in "Icon=$id" "StartupWMClass=$id" "Exec=vellmarch" "GenericName=Random Events Generator" \
-    "Categories=Utility;"; do
+for pair in "Icon=$id" "StartupWMClass=$id" "Exec=vellmarch %F" "TryExec=vellmarch" \
+    "GenericName=Random Events Generator" "Categories=Game;RolePlaying;"; do
     [ "$(entry "${pair%%=*}")" = "${pair#*=}" ] || fail "the desktop entry's ${pair%%=*} is '$(entry "${pair%%=*}")', not '${pair#*=}'"
 done
 metainfo="$usr/share/metainfo/$id.metainfo.xml"
@@ -84,6 +91,33 @@ for needle in "<id>$id</id>" "<launchable type=\"desktop-id\">$id.desktop</launc
     "<content_rating type=\"oars-1.1\">"; do
     grep -qF "$needle" "$metainfo" || fail "the metainfo lacks $needle"
 done
+# The software centre offers the program for what the menu's entry opens; the program's own
+# JSON type is defined by the install, and no other JSON is claimed.
+desktop_types="$(entry MimeType | tr ';' '\n' | grep -v '^$' | LC_ALL=C sort)"
+metainfo_types="$(sed -nE 's|^ *<mediatype>(.*)</mediatype>$|\1|p' "$metainfo" | LC_ALL=C sort)"
+if [ -n "$desktop_types" ] && [ "$desktop_types" = "$metainfo_types" ]; then
+    pass "the desktop entry and the metainfo name the same $(wc -l <<<"$desktop_types") MIME types"
+else
+    fail "the MIME types differ (< desktop entry, > metainfo):"
+    diff <(echo "$desktop_types") <(echo "$metainfo_types") || true
+fi
+grep -qx 'application/json' <<<"$desktop_types" && fail "the desktop entry claims all of application/json"
+for type in $desktop_types; do
+    case $type in
+        application/rtf | text/rtf) ;;
+        *) grep -qF "<mime-type type=\"$type\">" "$usr/share/mime/packages/$id.xml" ||
+            fail "the desktop entry's $type is neither Rich Text nor defined by the install" ;;
+    esac
+done
+# Both READMEs as Debian's policy has documents of their size, the command line's without the
+# window's pictures.
+for package in vellmarch vellmarch-roll; do
+    gzip -t "$usr/share/doc/$package/README.md.gz" || fail "$package's README.md.gz is not gzip"
+done
+if zcat "$usr/share/doc/vellmarch-roll/README.md.gz" | grep -q '^!\['; then
+    fail "vellmarch-roll's README shows pictures its package does not have"
+fi
+
 if grep -qE "<url|<screenshot" "$metainfo"; then
     fail "the metainfo names a web address"
 fi

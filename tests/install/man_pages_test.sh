@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The manual pages as a reader meets them at 80 columns: every line of an example or of the
-# JSON sample comes out whole (no hyphen put in, no line wrapped into two commands) and no
-# line is wider than the terminal; vellmarch(1) lists every key of the help's table; and the
+# The manual pages as a reader meets them at 80 columns and in a narrow terminal of 60: every
+# line of an example or of the JSON sample comes out whole (no hyphen put in, no line wrapped
+# into two commands) and, at 80, no line is wider than the terminal; vellmarch(1) lists every key of the help's table; and the
 # pages are the same from one build to the next, dated by SOURCE_DATE_EPOCH, the last commit
 # or, outside git, a fixed day, never by the day of the build.
 #
@@ -14,38 +14,43 @@ needs "man-db, groff-base, git" man groff git
 render() { LC_ALL=C.UTF-8 MANWIDTH="${2:-80}" man -E UTF-8 -l "$1" 2>/dev/null | col -b; }
 trimmed() { sed -E 's/^[[:space:]]+//; s/[[:space:]]+$//'; }
 
-for page in "$built"/*.1; do
-    name="$(basename "$page" .1)"
-    text="$(render "$page")"
-    [ -n "$text" ] || { fail "$name(1) renders empty"; continue; }
-    wide="$(LC_ALL=C.UTF-8 grep -E '^.{81,}$' <<<"$text")"
-    [ -z "$wide" ] || fail "$name(1) has lines wider than 80 columns: $wide"
-    # The source's literal blocks, line by line (scdoc's "\\" is one backslash), each a whole
-    # line of the page.
-    blocks="$(awk '/^```/ {on = !on; next} on' "$source_dir/data/man/$name.1.scd" | sed 's/\\\\/\\/g' |
-        trimmed | grep -v '^$')"
-    # Whatever the source: no hyphen put into a word of the samples, and every command of
-    # EXAMPLES on one line or continued by a "\\" or "|" the shell reads as one.
-    samples="$(awk '/^(JSON|EXAMPLES)$/ {on = 1; next} /^[A-Z]/ {on = 0} on' <<<"$text")"
-    if grep -q '‐' <<<"$samples"; then
-        fail "$name(1) hyphenates its samples: $(grep '‐' <<<"$samples" | head -3)"
-    fi
-    wrapped="$(awk '/^EXAMPLES$/ {on = 1; next} /^[A-Z]/ {on = 0}
-        on && /^        [ ]*[^ ]/ { line = $0; sub(/^ +/, "", line)
-            if (line !~ /^vellmarch-roll / && previous !~ /[\\|]$/) print line; previous = line }
-        on && !/^        [ ]*[^ ]/ { previous = "" }' <<<"$(expand <<<"$text")")"
-    [ -z "$wrapped" ] || fail "$name(1) wraps an example into a second command: $wrapped"
-    [ -n "$blocks" ] || continue
-    lines="$(trimmed <<<"$text")"
-    missing=0
-    while IFS= read -r line; do
-        [ -z "$line" ] && continue
-        if ! grep -qxF -- "$line" <<<"$lines"; then
-            fail "$name(1) at 80 columns breaks the line: $line"
-            missing=$((missing + 1))
+for width in 80 60; do
+    for page in "$built"/*.1; do
+        name="$(basename "$page" .1)"
+        text="$(render "$page" "$width")"
+        [ -n "$text" ] || { fail "$name(1) renders empty"; continue; }
+        # A literal line longer than a narrow terminal runs past it, whole; text wraps.
+        if [ "$width" -eq 80 ]; then
+            wide="$(LC_ALL=C.UTF-8 grep -E '^.{81,}$' <<<"$text")"
+            [ -z "$wide" ] || fail "$name(1) has lines wider than 80 columns: $wide"
         fi
-    done <<<"$blocks"
-    [ "$missing" -eq 0 ] && pass "$name(1): $(grep -c . <<<"$blocks") example lines whole at 80 columns"
+        # The source's literal blocks, line by line (scdoc's "\\" is one backslash), each a whole
+        # line of the page.
+        blocks="$(awk '/^```/ {on = !on; next} on' "$source_dir/data/man/$name.1.scd" | sed 's/\\\\/\\/g' |
+            trimmed | grep -v '^$')"
+        # Whatever the source: no hyphen put into a word of the samples, and every command of
+        # EXAMPLES on one line or continued by a "\\" or "|" the shell reads as one.
+        samples="$(awk '/^(JSON|EXAMPLES)$/ {on = 1; next} /^[A-Z]/ {on = 0} on' <<<"$text")"
+        if grep -q '‐' <<<"$samples"; then
+            fail "$name(1) at $width columns hyphenates its samples: $(grep '‐' <<<"$samples" | head -3)"
+        fi
+        wrapped="$(awk '/^EXAMPLES$/ {on = 1; next} /^[A-Z]/ {on = 0}
+            on && /^        [ ]*[^ ]/ { line = $0; sub(/^ +/, "", line)
+                if (line !~ /^vellmarch-roll / && previous !~ /[\\|]$/) print line; previous = line }
+            on && !/^        [ ]*[^ ]/ { previous = "" }' <<<"$(expand <<<"$text")")"
+        [ -z "$wrapped" ] || fail "$name(1) at $width columns wraps an example into a second command: $wrapped"
+        [ -n "$blocks" ] || continue
+        lines="$(trimmed <<<"$text")"
+        missing=0
+        while IFS= read -r line; do
+            [ -z "$line" ] && continue
+            if ! grep -qxF -- "$line" <<<"$lines"; then
+                fail "$name(1) at $width columns breaks the line: $line"
+                missing=$((missing + 1))
+            fi
+        done <<<"$blocks"
+        [ "$missing" -eq 0 ] && pass "$name(1): $(grep -c . <<<"$blocks") example lines whole at $width columns"
+    done
 done
 
 # vellmarch(1)'s KEYS: each row of the help's "Keyboard shortcuts" table (rendered wide, so
