@@ -45,6 +45,12 @@ constexpr auto kEveryByte = [] {
     return bytes;
 }();
 
+// What ends a piece of a data group's bytes taken as they stand.
+bool endsDataPiece(char c)
+{
+    return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n';
+}
+
 int hexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -683,7 +689,9 @@ template <typename Take> void Reader::readData(Take take)
             continue;
         }
         if (c != '\\') {
-            const std::size_t end = std::min(m_in.find_first_of("{}\\\r\n", m_at), m_in.size());
+            std::size_t end = m_at + 1;
+            while (end < m_in.size() && !endsDataPiece(m_in[end]))
+                ++end;
             take(m_in.substr(m_at, end - m_at));
             m_at = end;
             continue;

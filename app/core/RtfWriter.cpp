@@ -146,6 +146,8 @@ void RtfWriter::writeData(std::string_view bytes)
 
 std::size_t RtfWriter::written(std::size_t given) const
 {
+    if (m_moves.empty())
+        return given; // nearly every line
     // A span that begins at a moved character holds it; one that ends there does not.
     const auto after = std::lower_bound(m_moves.begin(), m_moves.end(), given,
                                         [](const Move& move, std::size_t at) { return move.at < at; });
