@@ -7,10 +7,11 @@
 # checks work (_FORTIFY_SOURCE needs optimisation) and what is packaged is built; the
 # sanitizers bring checks of their own and do not go with these.
 #
-# What is installed also names its source and build folders by fixed names in what it writes
-# (debug information, __FILE__, the build-id computed over them), so that the same sources
-# built in two folders give the same programs, byte for byte. The tests find their files from
-# __FILE__, so they are built without the maps: vellmarch_unmap_build_paths() before them.
+# What is installed from an optimised build also names its source and build folders by fixed
+# names in what it writes (debug information, __FILE__, the build-id computed over them), so
+# that the same sources built in two folders give the same programs, byte for byte. The tests
+# find their files from __FILE__, so they are built without the maps:
+# vellmarch_unmap_build_paths() before them.
 
 include(CheckPIESupported)
 check_pie_supported()
@@ -23,8 +24,12 @@ if(NOT VELLMARCH_SANITIZE AND CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo
     add_link_options(LINKER:-z,relro LINKER:-z,now)
 endif()
 
-# The last map that matches wins: the build folder, often inside the source folder, comes last.
-add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=." "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
+# As a distribution's package build does, for the builds that are packaged: a Debug build
+# keeps the folders' own names, for the debugger. The last map that matches wins: the build
+# folder, often inside the source folder, comes last.
+if(NOT CMAKE_BUILD_TYPE MATCHES "^(Debug|)$")
+    add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}=." "-ffile-prefix-map=${PROJECT_BINARY_DIR}=.")
+endif()
 
 # For the folders added after it: the directory's options without the maps.
 macro(vellmarch_unmap_build_paths)
