@@ -152,8 +152,9 @@ void openSaved(benchmark::State& state, const Generator& generate)
     std::unique_ptr<QTextDocument> shown;
     std::size_t characters = 0;
     for (auto _ : state) {
-        std::unique_ptr<QTextDocument> document = listDocument(
-            core::readListFile(bytes, "list.rtf"), "list.rtf", pane.edit.document()->defaultFont());
+        std::unique_ptr<QTextDocument> document =
+            listDocument(core::readListFile(bytes, "list.rtf"), "list.rtf", pane.edit.document()->defaultFont())
+                .document;
         pane.edit.setDocument(document.get());
         shown = std::move(document);
         QApplication::processEvents();
