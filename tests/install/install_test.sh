@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the build into a DESTDIR as a package would (prefix /usr) and checks the install
-# as a desktop and a Debian user meet it: every file where it belongs and nothing else, the
-# desktop entry and the metainfo valid, the manual pages rendering without a warning, both
-# programs running from there, and the window program finding its help file, there and once
-# the whole tree is moved to another prefix.
+# as a desktop and a Debian user meet it: every file where it belongs and nothing else (the
+# README's pictures beside it), the desktop entry and the metainfo valid and offering the
+# program for the same MIME types, the READMEs compressed, the manual pages rendering without
+# a warning, both programs running from there, and the window program finding its help file,
+# there and once the whole tree is moved to another prefix.
 #
 # install_test.sh BUILD_DIR APP_ID VERSION HELP_PROBE
 set -euo pipefail
