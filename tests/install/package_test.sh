@@ -315,14 +315,16 @@ Description: random street scenes and pickpocket lists for a game master
 EOF
 dpkg-deb --root-owner-group --build "$old_root" "$work/vellmarch_1.0.0.deb" >/dev/null
 
-# A local repository of the new packages, the only source apt reads here: lists and caches
-# of its own, so that the machine's own stay as they are.
-mkdir -p "$work/repo" "$work/lists/partial" "$work/cache/archives/partial"
+# A local repository of the new packages, the only source apt reads here: lists, caches, the
+# marks of what was installed automatically and logs of its own, so that the machine's own
+# stay as they are.
+mkdir -p "$work/repo" "$work/lists/partial" "$work/cache/archives/partial" "$work/log"
 cp "$gui" "$roll" "$work/repo/"
 (cd "$work/repo" && dpkg-scanpackages --multiversion . /dev/null >Packages 2>/dev/null)
 echo "deb [trusted=yes] file:$work/repo ./" >"$work/sources.list"
 apt_options=(-q -y -o "Dir::Etc::sourcelist=$work/sources.list" -o Dir::Etc::sourceparts=-
     -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache" -o APT::Get::List-Cleanup=0
+    -o "Dir::State::extended_states=$work/extended_states" -o "Dir::Log=$work/log"
     -o DPkg::Lock::Timeout=300)
 apt_local() { DEBIAN_FRONTEND=noninteractive apt-get "${apt_options[@]}" "$@"; }
 apt_local update >"$work/apt-update.log" 2>&1 || fail "apt-get update of the local repository: $(cat "$work/apt-update.log")"
