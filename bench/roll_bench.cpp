@@ -30,7 +30,9 @@ private:
 
 } // namespace
 
-// Items are lines: the JSON document writes one line of it for each line of the list.
+// Items are the list's lines, whatever the format makes of them: Markdown drops the blank lines
+// and puts one before each heading, JSON adds its head. They are counted in the text the same
+// seed rolls, which writes one line for each, outside the time taken.
 static void BM_RollStreamToNull(benchmark::State& state)
 {
     roll::Options options;
@@ -38,16 +40,24 @@ static void BM_RollStreamToNull(benchmark::State& state)
     options.format = static_cast<roll::Format>(state.range(0));
     options.players = state.range(1) != 0;
     options.settings.streetScenesText = "20000";
-    NullSink sink;
+    roll::Options asText = options;
+    asText.format = roll::Format::Text;
+    NullSink sink, lines;
     std::uint64_t seed = 1;
-    for (auto _ : state)
-        roll::writeList(options, seed++, sink);
-    state.SetItemsProcessed(static_cast<std::int64_t>(sink.lines()));
+    for (auto _ : state) {
+        roll::writeList(options, seed, sink);
+        state.PauseTiming();
+        roll::writeList(asText, seed++, lines);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(lines.lines()));
 }
 BENCHMARK(BM_RollStreamToNull)
     ->ArgNames({"format", "players"})
     ->Args({int(roll::Format::Text), 0})
     ->Args({int(roll::Format::Text), 1})
+    ->Args({int(roll::Format::Markdown), 0})
+    ->Args({int(roll::Format::Markdown), 1})
     ->Args({int(roll::Format::Json), 0})
     ->Args({int(roll::Format::Json), 1})
     ->Unit(benchmark::kMillisecond);

@@ -6,6 +6,9 @@
 #include "app/core/OutputDocument.h"
 #include "roll/Sink.h"
 
+#include <string>
+#include <string_view>
+
 namespace roll {
 
 // Exactly the lines' texts, one per line.
@@ -25,9 +28,15 @@ private:
 // The list as Markdown for a notes program: the first large line is the title, the line
 // after it a subtitle, further large lines (scene titles) second-level headings, every other
 // line a list item; red and blue lines stand out in bold and italics.
+//
+// A line is made up in memory and handed to the sink whole, in one write: a write for each
+// character, or each escape, costs more than the rolling does.
 class MarkdownDocument final : public core::OutputDocument {
 public:
     explicit MarkdownDocument(Sink& sink) : m_sink(sink) {}
+    ~MarkdownDocument() override;
+    MarkdownDocument(const MarkdownDocument&) = delete;
+    MarkdownDocument& operator=(const MarkdownDocument&) = delete;
 
     void clear() override;
     void appendText(std::string_view text) override;
@@ -39,8 +48,11 @@ private:
 
     void beginLine();
     void writeEscaped(std::string_view text);
+    void writeSubtitle(std::string_view text);
+    void flushLine();
 
     Sink& m_sink;
+    std::string m_line;      // what is made of the line so far, not yet written
     bool m_open = false;     // a line has begun
     bool m_sawTitle = false; // the title has been written
     bool m_sawSubtitle = false;

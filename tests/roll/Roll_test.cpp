@@ -120,6 +120,37 @@ TEST(Roll, MarkdownReadsAsHeadingsAndListsWithTheOddLinesMarked)
                           "- *The streets are deserted*\n");
 }
 
+TEST(Roll, MarkdownEscapesMarkupWhereverItStandsInALine)
+{
+    // Lines of every length up to past two blocks of the escape's wide search, a mark at every
+    // place in them and two marks side by side: each written after a backslash, the rest as it is.
+    for (const char mark : std::string_view("\\*_`[]<>#|")) {
+        for (std::size_t length = 1; length <= 40; ++length) {
+            for (std::size_t at = 0; at < length; ++at) {
+                std::string line(length, 'a');
+                line[at] = mark;
+                line[length - 1 - at] = mark;
+                std::string escaped;
+                for (const char c : line) {
+                    if (c == mark)
+                        escaped += '\\';
+                    escaped += c;
+                }
+                StringSink sink;
+                MarkdownDocument doc(sink);
+                doc.changeSize(+4);
+                doc.appendLine("Title");
+                doc.changeSize(-4);
+                doc.appendLine("Subtitle");
+                doc.appendText(line.substr(0, at));
+                doc.appendLine(line.substr(at));
+                ASSERT_EQ(sink.text(), "# Title\n\nSubtitle\n\n- " + escaped + "\n")
+                    << "mark " << mark << " at " << at << " of " << length;
+            }
+        }
+    }
+}
+
 TEST(Roll, BadWordsAndRefusedCountsSayWhatIsWrong)
 {
     struct Case {
