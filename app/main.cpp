@@ -1,10 +1,13 @@
 // Start-up: the arguments first (--help and --version answer without a window), then whether
 // there is a display at all (Qt aborts without one, with advice that does not help), then the
-// application object with its title and help file, the five windows, the loop, and the lists
-// named on the command line once the window shows.
+// application object with its title and help file, the five windows (the main window made
+// readable to assistive technology), the loop, and the lists named on the command line once
+// the window shows.
 
+#include "app/Accessibility.h"
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/Unit1.h"
 
 #include <QApplication>
 
@@ -36,6 +39,7 @@ int main(int argc, char* argv[])
     QApplication qt(argc, argv);
     Application application;
     application.createForms();
+    installAccessibility(*application.Form1());
     QStringList files;
     for (const std::string& file : line.files)
         files << QString::fromLocal8Bit(file.c_str());
