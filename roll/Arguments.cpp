@@ -110,7 +110,7 @@ std::vector<OptionRow> makeTable()
         {.name = "--format",
          .takes = Takes::Value,
          .valueName = "F",
-         .commands = lists,
+         .commands = lists | kConvert,
          .help = core::listedKeys(kFormatNames, " or ") +
                  defaultIs(core::keyOf(kFormatNames, Options().format)) +
                  "; json is one document with\n"
@@ -121,14 +121,14 @@ std::vector<OptionRow> makeTable()
                  state.options.format = choose(kFormatNames, "format", value);
              }},
         {.name = "--players",
-         .commands = lists,
+         .commands = lists | kConvert,
          .help = "the players' copy: the same list without the game master's secrets\n"
                  "(what a beggar or a bystander really is)",
          .take = [](ParseState& state, std::string_view) { state.options.players = true; }},
         {.name = "--output",
          .takes = Takes::Value,
          .valueName = "FILE",
-         .commands = lists,
+         .commands = lists | kConvert,
          .help = "write the list to FILE instead of standard output. A file is replaced\n"
                  "only once the whole list is written, keeping its permissions; a link is\n"
                  "followed and stays a link; a file with other hard links gets a new one,\n"
@@ -190,8 +190,8 @@ std::vector<OptionRow> makeTable()
                      throw UsageError(std::string(kOneOfForTables));
                  state.checking = true;
              }},
-        {.name = "--help", .alias = "-h", .commands = lists, .help = "this text"},
-        {.name = "--version", .alias = "-v", .commands = lists, .help = "the version"},
+        {.name = "--help", .alias = "-h", .commands = lists | kConvert, .help = "this text"},
+        {.name = "--version", .alias = "-v", .commands = lists | kConvert, .help = "the version"},
     };
 }
 
@@ -244,12 +244,14 @@ std::string commandLead(List list)
     return lead;
 }
 
-// One command's line of the usage, its options wrapped under the first.
-std::string synopsis(List list)
+// One command's line of the usage, its options wrapped under the first, after what the
+// command takes besides them.
+std::string synopsis(List list, std::string_view operands = {})
 {
     const unsigned command = commandBit(list);
     constexpr std::size_t kWidth = 90;
     std::string line = commandLead(list);
+    line += operands;
     const std::string indent(line.size(), ' ');
     std::string text;
     bool lineEmpty = true;
@@ -330,10 +332,11 @@ std::string usage()
     text += synopsis(List::Pockets);
     text += synopsis(List::Scenes);
     // The tables command takes one of two forms, which the options alone do not say.
-    text += commandLead(List::Tables) +
-            "--export DIR [--force] | --check [--] FILE...\n"
-            "\n"
-            "Rolls the Vellmarch Events Generator's pickpocket lists or street scenes.\n"
+    text += commandLead(List::Tables) + "--export DIR [--force] | --check [--] FILE...\n";
+    text += synopsis(List::Convert, "FILE ");
+    text += "\n"
+            "Rolls the Vellmarch Events Generator's pickpocket lists or street scenes;\n"
+            "convert writes a list the program saved (Rich Text or JSON) in any format.\n"
             "\n";
     // Each option's text starts in one column, or two blanks after a longer name.
     constexpr std::size_t kColumn = 17;
@@ -376,6 +379,7 @@ Options parseArguments(const std::vector<std::string>& arguments)
 
     const unsigned command = commandBit(options.list);
     ParseState state{options};
+    bool afterDashes = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         std::string_view word = arguments[i];
         std::string name(word);
@@ -385,6 +389,20 @@ Options parseArguments(const std::vector<std::string>& arguments)
             value = std::string(word.substr(equals + 1));
         }
         // --help and --version were looked for above; given a value they are no options.
+        // convert's list: the one word that is no option, or any word after "--".
+        if (options.list == List::Convert && (afterDashes || !word.starts_with("-"))) {
+            if (!options.listFile.empty())
+                throw UsageError("convert takes one list file ('" + options.listFile + "' and '" + name +
+                                 "' given)");
+            if (word.empty())
+                throw UsageError("convert needs a list file's name, not an empty word");
+            options.listFile = std::string(word);
+            continue;
+        }
+        if (options.list == List::Convert && word == "--") {
+            afterDashes = true;
+            continue;
+        }
         const OptionRow* row = findOption(name);
         if (row && !row->take)
             row = nullptr;
@@ -407,6 +425,8 @@ Options parseArguments(const std::vector<std::string>& arguments)
         }
         row->take(state, *value);
     }
+    if (options.list == List::Convert && options.listFile.empty())
+        throw UsageError("convert needs the list file to convert");
     return options;
 }
 

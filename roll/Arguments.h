@@ -22,6 +22,7 @@ enum CommandSet : unsigned {
     kPockets = commandBit(List::Pockets),
     kScenes = commandBit(List::Scenes),
     kTables = commandBit(List::Tables),
+    kConvert = commandBit(List::Convert),
 };
 
 enum class Takes {

@@ -5,6 +5,7 @@
 #include "app/core/OutputFile.h"
 #include "app/core/Version.h"
 #include "pickpocket/PickpocketRun.h"
+#include "roll/Convert.h"
 #include "roll/JsonDocument.h"
 #include "roll/RtfDocument.h"
 #include "roll/StreamDocuments.h"
@@ -116,17 +117,20 @@ void writeList(const Options& options, const LoadedTables& tables, std::uint64_t
     sink.flush();
 }
 
+void complain(Sink& standardError, std::string_view message)
+{
+    standardError.write(std::string(kProgram) + ": " + core::reportText(message) + "\n");
+    standardError.flush();
+}
+
 int rollMain(const std::vector<std::string>& arguments, Sink& standardOutput, Sink& standardError)
 {
-    auto complain = [&](std::string_view message) {
-        standardError.write(std::string(kProgram) + ": " + std::string(message) + "\n");
-        standardError.flush();
-    };
     Options options;
     try {
         options = parseArguments(arguments);
     } catch (const UsageError& error) {
-        complain(error.what());
+        standardError.write(std::string(kProgram) + ": " + error.what() + "\n");
+        standardError.flush();
         return 2;
     }
     if (options.help) {
@@ -141,6 +145,8 @@ int rollMain(const std::vector<std::string>& arguments, Sink& standardOutput, Si
     }
     if (options.list == List::Tables)
         return runTables(options.tablesCommand, standardOutput, standardError);
+    if (options.list == List::Convert)
+        return runConvert(options, standardOutput, standardError);
 
     try {
         // A table that cannot be read is reported before anything is written, before even the
@@ -161,7 +167,7 @@ int rollMain(const std::vector<std::string>& arguments, Sink& standardOutput, Si
             writeList(options, tables, seed, standardOutput);
         }
     } catch (const core::Error& error) {
-        complain(core::reportText(error.what()));
+        complain(standardError, error.what());
         return 1;
     }
     return 0;

@@ -7,6 +7,7 @@
 //   vellmarch-roll scenes  [--ward W] [--time T] [--season S] [--add-one] [--count TEXT]
 //                          [--seed N] [--format F] [--players] [--output FILE] [--table FILE]...
 //   vellmarch-roll tables  --export DIR [--force] | --check [--] FILE...   (see roll/Tables.h)
+//   vellmarch-roll convert FILE [--format F] [--players] [--output FILE]    (see roll/Convert.h)
 
 #include "app/core/Error.h"
 #include "app/core/Settings.h"
@@ -25,7 +26,7 @@
 
 namespace roll {
 
-enum class List { Pockets, Scenes, Tables };
+enum class List { Pockets, Scenes, Tables, Convert };
 enum class Format { Text, Markdown, Rtf, Json };
 
 // The words for them on the command line, in the order the program lists them; the JSON
@@ -34,8 +35,10 @@ struct CommandName {
     List value;
     std::string_view key;
 };
-inline constexpr std::array<CommandName, 3> kCommandNames = {
-    {{List::Pockets, "pockets"}, {List::Scenes, "scenes"}, {List::Tables, "tables"}}};
+inline constexpr std::array<CommandName, 4> kCommandNames = {{{List::Pockets, "pockets"},
+                                                              {List::Scenes, "scenes"},
+                                                              {List::Tables, "tables"},
+                                                              {List::Convert, "convert"}}};
 
 struct FormatName {
     Format value;
@@ -50,11 +53,12 @@ struct Options {
     std::optional<std::uint64_t> seed;
     Format format = Format::Text;
     std::optional<std::string> output;
-    bool players = false;            // without the game master's secrets
+    bool players = false; // without the game master's secrets
     // --table FILE: for scenes a street table in place of its ward's, for pockets an item table
     // in place of the built-in one it names
     std::vector<std::string> tables;
-    TablesOptions tablesCommand;     // the tables command's
+    TablesOptions tablesCommand; // the tables command's
+    std::string listFile;        // the convert command's list
     bool help = false;
     bool version = false;
 };
@@ -74,6 +78,9 @@ bool isOptionWord(std::string_view word);
 Options parseArguments(const std::vector<std::string>& arguments);
 
 std::string usage();
+
+// Says "vellmarch-roll: MESSAGE" on standard error.
+void complain(Sink& standardError, std::string_view message);
 
 // The whole program: arguments without the program name; returns the exit status.
 int rollMain(const std::vector<std::string>& arguments, Sink& standardOutput, Sink& standardError);

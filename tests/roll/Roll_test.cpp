@@ -159,8 +159,10 @@ TEST(Roll, BadWordsAndRefusedCountsSayWhatIsWrong)
         const char* message;
     };
     const Case cases[] = {
-        {{}, 2, "vellmarch-roll: missing command (accepted: pockets, scenes, tables)\n"},
-        {{"street"}, 2, "vellmarch-roll: unknown command 'street' (accepted: pockets, scenes, tables)\n"},
+        {{}, 2, "vellmarch-roll: missing command (accepted: pockets, scenes, tables, convert)\n"},
+        {{"street"},
+         2,
+         "vellmarch-roll: unknown command 'street' (accepted: pockets, scenes, tables, convert)\n"},
         {{"pockets", "--ward", "harbour"},
          2,
          "vellmarch-roll: unknown ward 'harbour' (accepted: north, sea, dock, trades, southern, castle, "
@@ -251,7 +253,8 @@ TEST(Roll, TheHelpWrapsTheSynopsisAndSetsEveryOptionsTextInOneColumn)
               "  vellmarch-roll scenes  [--ward W] [--time T] [--season S] [--add-one] [--count TEXT]\n"
               "                         [--seed N] [--format F] [--players] [--output FILE]\n"
               "                         [--table FILE]...\n"
-              "  vellmarch-roll tables  --export DIR [--force] | --check [--] FILE...\n");
+              "  vellmarch-roll tables  --export DIR [--force] | --check [--] FILE...\n"
+              "  vellmarch-roll convert FILE [--format F] [--players] [--output FILE]\n");
     for (const char* lines : {
              "\n  --ward W       north, sea, dock, trades, southern, castle, dead (default north)\n",
              "\n  --format F     text, markdown, rtf or json (default text); json is one document with\n"

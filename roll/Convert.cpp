@@ -1,0 +1,384 @@
+#include "roll/Convert.h"
+
+#include "app/core/BuiltInSecrets.h"
+#include "app/core/Error.h"
+#include "app/core/InputFile.h"
+#include "app/core/MemoryDocument.h"
+#include "app/core/OutputFile.h"
+#include "app/core/RtfWriter.h"
+#include "pickpocket/ItemTables.h"
+#include "pickpocket/PickpocketRun.h"
+#include "roll/JsonDocument.h"
+#include "roll/StreamDocuments.h"
+#include "streetscene/StreetSceneRun.h"
+#include "streetscene/StreetTables.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+namespace roll {
+
+namespace {
+
+// The seed and the count's text of the command line's JSON, which the list reader passes
+// over: read from the head, which the program writes before the lines, and no further.
+class HeadReader final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit HeadReader(ListHead& head) : m_head(head) {}
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool string(string_t& value) override
+    {
+        if (m_depth == 1 && m_key == "seed")
+            m_head.seed = value;
+        else if (m_depth == 2 && m_inSettings && m_key == "count")
+            m_head.count = value;
+        return true;
+    }
+    bool start_object(std::size_t) override
+    {
+        m_inSettings = m_depth == 1 && m_key == "settings";
+        ++m_depth;
+        return true;
+    }
+    bool end_object() override
+    {
+        --m_depth;
+        m_inSettings = false;
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        ++m_depth;
+        return true;
+    }
+    bool end_array() override
+    {
+        --m_depth;
+        return true;
+    }
+    bool key(string_t& key) override
+    {
+        if (m_depth == 1 && key == "lines")
+            return false; // the lines have begun: no head is to be found among them
+        if (m_depth <= 2)
+            m_key = key;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        return false; // the list reader has taken the file already; what it took stands
+    }
+
+private:
+    ListHead& m_head;
+    int m_depth = 0;
+    bool m_inSettings = false;
+    std::string m_key;
+};
+
+ListHead jsonHead(std::string_view bytes)
+{
+    ListHead head;
+    const std::size_t first = bytes.find('{');
+    if (first == std::string_view::npos || bytes.substr(first, 5) == "{\\rtf")
+        return head;
+    HeadReader reader(head);
+    nlohmann::json::sax_parse(bytes.substr(first), &reader);
+    return head;
+}
+
+// The core's JSON writer always says a seed; a list whose file does not say its own has none
+// to give, so the key is left out of the head, which the writer hands on in one piece.
+class WithoutSeed final : public Sink {
+public:
+    explicit WithoutSeed(Sink& sink) : m_sink(sink) {}
+
+    void write(std::string_view bytes) override
+    {
+        if (!m_head) {
+            m_sink.write(bytes);
+            return;
+        }
+        m_head = false;
+        std::string head(bytes);
+        constexpr std::string_view kSeed = ",\"seed\":\"0\"";
+        if (const std::size_t at = head.find(kSeed); at != std::string::npos)
+            head.erase(at, kSeed.size());
+        m_sink.write(head);
+    }
+    void flush() override { m_sink.flush(); }
+
+private:
+    Sink& m_sink;
+    bool m_head = true;
+};
+
+// The list's run as a JSON head names it: the first generated line's, or, where no line
+// knows where it came from, the one the heading the program wrote says.
+std::optional<core::Origin> runOf(const ConvertedList& list)
+{
+    const core::ListFile& file = list.file;
+    for (const core::LineData& line : file.lines)
+        if (line.origin)
+            return line.origin;
+    // Plain lines, or lines the window saved with their secrets but no origin.
+    const auto textOf = [&](std::size_t i) {
+        std::string text;
+        if (i < file.paragraphs.size())
+            for (const core::TextRun& run : file.paragraphs[i].runs)
+                text += run.text;
+        return text;
+    };
+    const std::string heading = textOf(0);
+    for (const core::WardNames& ward : core::kWardNames) {
+        core::Origin origin;
+        origin.ward = ward.value;
+        if (heading == pickpocket::heading(ward.value))
+            return origin;
+        core::Settings settings;
+        settings.sceneWard = ward.value;
+        core::MemoryDocument scenes;
+        streetscene::header(scenes, settings);
+        if (heading != scenes.lines().front().text)
+            continue;
+        const std::string subtitle = textOf(1);
+        for (const core::SeasonNames& season : core::kSeasonNames)
+            for (const core::TimeNames& time : core::kTimeNames) {
+                settings.season = season.value;
+                settings.timeOfDay = time.value;
+                core::MemoryDocument header;
+                streetscene::header(header, settings);
+                if (subtitle == header.lines()[1].text)
+                    return core::originOf(core::RunKind::StreetScene, settings);
+            }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> seedOf(const ListHead& head)
+{
+    if (!head.seed)
+        return std::nullopt;
+    std::uint64_t seed = 0;
+    const char* end = head.seed->data() + head.seed->size();
+    const auto [stop, error] = std::from_chars(head.seed->data(), end, seed);
+    if (head.seed->empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return seed;
+}
+
+JsonDocument::Head jsonHeadOf(const ConvertedList& list, const std::string& name)
+{
+    const std::optional<core::Origin> run = runOf(list);
+    if (!run)
+        throw core::Error(name + ": its heading names no list of the program's, which its JSON must say");
+    JsonDocument::Head head;
+    head.seed = seedOf(list.head).value_or(0);
+    const bool scenes = run->run == core::RunKind::StreetScene;
+    head.kind = core::keyOf(kCommandNames, scenes ? List::Scenes : List::Pockets);
+    head.settings = {{"ward", std::string(core::namesOf(run->ward).key)}};
+    if (scenes) {
+        head.scenes = true;
+        head.addOne = run->addOne;
+        head.settings.emplace_back("time", std::string(core::namesOf(run->time).key));
+        head.settings.emplace_back("season", std::string(core::namesOf(run->season).key));
+    }
+    if (list.head.count)
+        head.settings.emplace_back("count", *list.head.count);
+    return head;
+}
+
+const std::vector<core::Span>& secretsOf(const ConvertedList& list, std::size_t paragraph)
+{
+    return list.file.alive ? list.file.lines[paragraph].secrets : list.found[paragraph];
+}
+
+// A paragraph of the players' copy: its runs without the secret parts, and without the blanks
+// a secret at the line's end leaves behind, as the window's players' copy leaves them out.
+core::Paragraph publicParagraph(const core::Paragraph& paragraph, const std::vector<core::Span>& secrets)
+{
+    core::Paragraph out{{}, paragraph.size, paragraph.colour};
+    std::size_t at = 0; // where the run begins in the paragraph's text
+    auto secret = secrets.begin();
+    for (const core::TextRun& run : paragraph.runs) {
+        core::TextRun kept{{}, run.size, run.colour};
+        const std::size_t end = at + run.text.size();
+        std::size_t from = at;
+        while (from < end) {
+            while (secret != secrets.end() && secret->end <= from)
+                ++secret;
+            const std::size_t stop = secret == secrets.end() ? end : std::min(end, secret->begin);
+            if (stop > from)
+                kept.text.append(run.text, from - at, stop - from);
+            from = secret == secrets.end() ? end : std::max(stop, std::min(end, secret->end));
+        }
+        at = end;
+        if (!kept.text.empty())
+            out.runs.push_back(std::move(kept));
+    }
+    if (!secrets.empty() && secrets.back().end >= at)
+        while (!out.runs.empty()) {
+            std::string& text = out.runs.back().text;
+            while (!text.empty() && core::isBlank(static_cast<unsigned char>(text.back())))
+                text.pop_back();
+            if (!text.empty())
+                break;
+            out.runs.pop_back();
+        }
+    return out;
+}
+
+// As the window's Save Current List and Save Players' Copy write the pane the list opens into.
+void writeRtf(const ConvertedList& list, bool players, Sink& sink)
+{
+    core::RtfWriter writer([&sink](std::string_view bytes) { sink.write(bytes); }, !players);
+    const core::ListFile& file = list.file;
+    core::LineData plain;
+    for (std::size_t i = 0; i < file.paragraphs.size(); ++i) {
+        const core::Paragraph& paragraph = file.paragraphs[i];
+        if (players) {
+            writer.paragraph(publicParagraph(paragraph, secretsOf(list, i)));
+            continue;
+        }
+        for (const core::TextRun& run : paragraph.runs)
+            writer.text(run.text, run.size, run.colour);
+        if (file.alive) {
+            writer.lineData(file.lines[i]);
+        } else {
+            plain.secrets = list.found[i];
+            writer.lineData(plain);
+        }
+        writer.endParagraph(paragraph.size, paragraph.colour);
+    }
+    writer.finish();
+}
+
+// Through the command line's documents, a paragraph a line: a line has one size and colour
+// there, those it begins with (a blank line's its mark's).
+void writeLines(const ConvertedList& list, core::OutputDocument& document)
+{
+    const core::ListFile& file = list.file;
+    document.clear();
+    std::string joined;
+    // A line of the user's own has no role of its own; JSON wants one: a blank line's, or that
+    // of the last line with text before it (the heading's for the first).
+    core::LineRole textRole = core::LineRole::Heading;
+    for (std::size_t i = 0; i < file.paragraphs.size(); ++i) {
+        const core::Paragraph& paragraph = file.paragraphs[i];
+        const bool blank = paragraph.runs.empty();
+        document.changeSize((blank ? paragraph.size : paragraph.runs.front().size) - document.currentSize());
+        document.setColour(blank ? paragraph.colour : paragraph.runs.front().colour);
+        if (file.alive && file.lines[i].origin) {
+            document.setOrigin(*file.lines[i].origin);
+            if (!blank)
+                textRole = file.lines[i].origin->role;
+        } else {
+            document.setRole(blank ? core::LineRole::Blank : textRole);
+        }
+        std::string_view text;
+        if (paragraph.runs.size() == 1) {
+            text = paragraph.runs.front().text;
+        } else {
+            joined.clear();
+            for (const core::TextRun& run : paragraph.runs)
+                joined += run.text;
+            text = joined;
+        }
+        document.appendLine(text, secretsOf(list, i));
+    }
+}
+
+// The list on its way to --output's file.
+class FileSink final : public Sink {
+public:
+    explicit FileSink(core::OutputFile& file) : m_file(file) {}
+    void write(std::string_view bytes) override { m_file.write(bytes); }
+
+private:
+    core::OutputFile& m_file;
+};
+
+} // namespace
+
+ConvertedList readConverted(std::string_view bytes, const std::string& name)
+{
+    ConvertedList list;
+    list.file = core::readListFile(bytes, name);
+    // As Open List takes it: a table the file carries that does not read refuses the file.
+    streetscene::attachTables(list.file, name);
+    pickpocket::attachItemTables(list.file, name);
+    if (!list.file.alive) {
+        list.found.resize(list.file.paragraphs.size());
+        for (core::FoundSecrets::Line& line : core::builtInSecrets(list.file.paragraphs).lines)
+            list.found[line.paragraph] = std::move(line.secrets);
+    }
+    list.head = jsonHead(bytes);
+    return list;
+}
+
+void writeConverted(const ConvertedList& list, Format format, bool players, Sink& sink,
+                    const std::string& name)
+{
+    switch (format) {
+    case Format::Rtf:
+        writeRtf(list, players, sink);
+        break;
+    case Format::Text: {
+        TextDocument document(sink);
+        document.setPlayersCopy(players);
+        writeLines(list, document);
+        break;
+    }
+    case Format::Markdown: {
+        MarkdownDocument document(sink);
+        document.setPlayersCopy(players);
+        writeLines(list, document);
+        break;
+    }
+    case Format::Json: {
+        const JsonDocument::Head head = jsonHeadOf(list, name);
+        WithoutSeed withoutSeed(sink);
+        Sink& out = seedOf(list.head) ? sink : withoutSeed;
+        JsonDocument document(out, head, players);
+        writeLines(list, document);
+        document.finish();
+        break;
+    }
+    }
+    sink.flush();
+}
+
+int runConvert(const Options& options, Sink& standardOutput, Sink& standardError)
+{
+    try {
+        // Read by the command line's rule: a FIFO is read as cat reads it, convert <(...) too.
+        const std::string bytes =
+            core::readInputFile(options.listFile, kMaxListFileBytes, core::ReadRule::AnyReadable);
+        const ConvertedList list = readConverted(bytes, options.listFile);
+        if (options.output) {
+            core::OutputFile file(*options.output);
+            FileSink sink(file);
+            writeConverted(list, options.format, options.players, sink, options.listFile);
+            file.commit();
+        } else {
+            writeConverted(list, options.format, options.players, standardOutput, options.listFile);
+        }
+    } catch (const core::Error& error) {
+        complain(standardError, error.what());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace roll
