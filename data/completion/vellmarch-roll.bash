@@ -1,5 +1,5 @@
-# bash completion for vellmarch-roll: the commands, each command's options, and the values
-# of --ward, --time, --season and --format.
+# bash completion for vellmarch-roll: the commands, each command's options, the values of
+# --ward, --time, --season and --format, and the list file convert takes.
 
 _vellmarch_roll()
 {
@@ -18,7 +18,7 @@ _vellmarch_roll()
     local checking="" ended=""
     for ((i = 1; i < COMP_CWORD; i++)); do
         case ${COMP_WORDS[i]} in
-            pockets | scenes | tables)
+            pockets | scenes | tables | convert)
                 [[ -z $command ]] && command=${COMP_WORDS[i]}
                 ;;
             --check)
@@ -69,6 +69,12 @@ _vellmarch_roll()
         COMPREPLY=($(compgen -f -- "$cur"))
         return
     fi
+    # convert's list: a word that is no option, and after "--" any word.
+    if [[ $command == convert && ( -n $ended || $cur != -* ) ]]; then
+        compopt -o filenames 2>/dev/null
+        COMPREPLY=($(compgen -f -- "$cur"))
+        return
+    fi
     case $command in
         pockets)
             COMPREPLY=($(compgen -W "--ward --count --seed --format --players --output --table -h --help -v --version" -- "$cur"))
@@ -79,8 +85,11 @@ _vellmarch_roll()
         tables)
             COMPREPLY=($(compgen -W "--export --force --check -h --help -v --version" -- "$cur"))
             ;;
+        convert)
+            COMPREPLY=($(compgen -W "--format --players --output -h --help -v --version" -- "$cur"))
+            ;;
         *)
-            COMPREPLY=($(compgen -W "pockets scenes tables -h --help -v --version" -- "$cur"))
+            COMPREPLY=($(compgen -W "pockets scenes tables convert -h --help -v --version" -- "$cur"))
             ;;
     esac
 }

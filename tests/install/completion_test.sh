@@ -56,6 +56,10 @@ expect "bash after 'scenes --ward sea --'" "$(bash_offers "vellmarch-roll scenes
 # The tables command lists its options with their values' names: the options are offered.
 tables_options="$(echo "$(accepted tables --none) --help --version" | tr ' ' '\n' | grep -E '^--' | sorted)"
 expect "bash after 'tables --'" "$(bash_offers "vellmarch-roll tables --")" "$tables_options"
+expect "bash after 'convert --'" "$(bash_offers "vellmarch-roll convert --")" "$(accepted convert --none)"
+expect "bash after 'convert FILE --'" "$(bash_offers "vellmarch-roll convert list.rtf --")" "$(accepted convert --none)"
+expect "bash after 'convert FILE --format '" "$(bash_offers "vellmarch-roll convert list.rtf --format ")" \
+    "$(accepted convert list.rtf --format none)"
 expect "bash after 'vellmarch-roll '" "$(bash_offers "vellmarch-roll ")" "$(echo "$(accepted) -h --help -v --version" | sorted)"
 # -h and -v work wherever --help and --version do, so they are offered with them.
 expect "bash after 'pockets -'" "$(bash_offers "vellmarch-roll pockets -")" "$(echo "$(accepted pockets --none) -h -v" | sorted)"
@@ -89,6 +93,9 @@ expect "bash after 'tables --check FILE FILE '" \
     "$(bash_offers "vellmarch-roll tables --check $tables/dock.txt $tables/sea.txt $tables/")" "$in_tables"
 expect "bash after 'tables --check -- FILE -'" "$(cd "$tables" && bash_offers "vellmarch-roll tables --check -- dock.txt -")" "-odd.txt "
 expect "bash after 'tables --check FILE --'" "$(bash_offers "vellmarch-roll tables --check $tables/dock.txt --")" "$tables_options"
+# convert's list is a file, and after "--" one whose name begins with "-".
+expect "bash after 'convert DIR/'" "$(bash_offers "vellmarch-roll convert $tables/")" "$in_tables"
+expect "bash after 'convert -- -'" "$(cd "$tables" && bash_offers "vellmarch-roll convert -- -")" "-odd.txt "
 expect "bash after 'pockets --ward s'" "$(bash_offers "vellmarch-roll pockets --ward s")" \
     "$(tr ' ' '\n' <<<"$wards" | grep '^s' | sorted)"
 
@@ -100,6 +107,8 @@ if command -v fish >/dev/null; then
     expect "fish after 'scenes --time '" "$(fish_offers "vellmarch-roll scenes --time ")" "$(accepted scenes --time never)"
     expect "fish after 'scenes --season '" "$(fish_offers "vellmarch-roll scenes --season ")" "$(accepted scenes --season none)"
     expect "fish after 'tables --'" "$(fish_offers "vellmarch-roll tables --")" "$tables_options"
+    expect "fish after 'convert --'" "$(fish_offers "vellmarch-roll convert --")" "$(accepted convert --none)"
+    expect "fish after 'convert DIR/'" "$(fish_offers "vellmarch-roll convert $tables/")" "$in_tables"
     expect "fish after 'pockets --format '" "$(fish_offers "vellmarch-roll pockets --format ")" "$(accepted pockets --format none)"
     expect "fish after 'tables --check FILE '" "$(fish_offers "vellmarch-roll tables --check $tables/dock.txt $tables/")" "$in_tables"
     # Only what tables takes: the options of the lists are refused there.

@@ -34,7 +34,7 @@ if [ -z "$help_options" ] || [ "$help_options" != "$man_options" ]; then
 else
     echo "ok: --help and the manual page list the same $(wc -l <<<"$help_options") options"
 fi
-for command in pockets scenes tables; do
+for command in pockets scenes tables convert; do
     from_help="$(help_usage "$command")" from_man="$(man_usage "$command")"
     if [ -z "$from_help" ] || [ "$from_help" != "$from_man" ]; then
         echo "FAIL: the '$command' synopsis: --help has '$from_help', the manual page '$from_man'"
