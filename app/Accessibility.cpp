@@ -237,7 +237,10 @@ void announceStatusNotes(QStatusBar& bar)
 {
     const QString resting = bar.accessibleName();
     QObject::connect(&bar, &QStatusBar::messageChanged, &bar, [&bar, resting](const QString& note) {
-        bar.setAccessibleName(note.isEmpty() ? resting : note);
+        const QString name = note.isEmpty() ? resting : note;
+        if (bar.accessibleName() == name)
+            return;
+        bar.setAccessibleName(name);
         QAccessibleEvent event(&bar, QAccessible::NameChanged); // Qt's setter tells nobody
         QAccessible::updateAccessibility(&event);
     });
