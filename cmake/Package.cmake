@@ -44,8 +44,9 @@ come with the package vellmarch-roll.")
 # uses Qt's public API only, so any later Qt 6 release serves it.
 set(CPACK_DEBIAN_GUI_PACKAGE_DEPENDS "libcups2, fonts-comic-neue")
 # Up to 1.0.0 one package held both programs: an upgrade of that package keeps the command
-# line only if the new one brings vellmarch-roll along, and apt installs what is recommended.
-set(CPACK_DEBIAN_GUI_PACKAGE_RECOMMENDS "vellmarch-roll, cups-client, fonts-dejavu-core")
+# line only if the new one brings vellmarch-roll along, and apt installs what is recommended;
+# Qt's Wayland platform lets the window run on a Wayland desktop without XWayland.
+set(CPACK_DEBIAN_GUI_PACKAGE_RECOMMENDS "vellmarch-roll, cups-client, fonts-dejavu-core, qt6-wayland")
 set(CPACK_DEBIAN_GUI_PACKAGE_SUGGESTS "cups")
 
 set(CPACK_DEBIAN_ROLL_PACKAGE_NAME vellmarch-roll)

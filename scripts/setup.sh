@@ -14,7 +14,9 @@ VELLMARCH_PACKAGES=(
 )
 
 # What the tests need besides: print queues that write PDF files and the tools that read
-# them, three RTF readers of their own, a virtual display with a window manager, and what
+# them, three RTF readers of their own, a virtual display with a window manager, a Wayland
+# compositor with Qt's Wayland platform, AT-SPI with its Python bindings and a session bus
+# for reading the window as a screen reader does, and what
 # checks the install and the package (validators, the manual reader, lintian, fish for its
 # completion; the MIME database and gio to see what the file manager offers, binutils to read
 # the programs' hardening, git for the sources of the reproducible builds).
@@ -22,6 +24,7 @@ VELLMARCH_TEST_PACKAGES=(
     cups-client cups-bsd printer-driver-cups-pdf poppler-utils unrtf jq
     libreoffice-writer-nogui abiword
     xvfb openbox x11-utils xdotool
+    weston qt6-wayland at-spi2-core python3-pyatspi dbus-daemon
     desktop-file-utils appstream groff-base man-db file dpkg-dev lintian fish
     libglib2.0-bin shared-mime-info binutils git
 )
