@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/HelpViewer.h"
 #include "app/ModalDialogs.h"
+#include "app/PaneView.h"
 #include "app/pane/KeepLines.h"
 #include "app/pane/ListHistory.h"
 #include "app/pane/OpenList.h"
@@ -51,8 +52,9 @@ TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), m_tables(std::make_unique<TablesInUse>())
 {
     ui->setupUi(this);
-    m_document = std::make_unique<PaneDocument>(*ui->RichEdit1);
-    m_history = std::make_unique<ListHistory>(*ui->RichEdit1);
+    m_view = std::make_unique<PaneView>(*ui->RichEdit1);
+    m_document = std::make_unique<PaneDocument>(*m_view);
+    m_history = std::make_unique<ListHistory>(*m_view);
     m_document->setHistory(m_history.get());
     ui->RichEdit1->setAcceptRichText(false); // pasted text comes in plain, in the pane's font
     setPaperLook(*ui->RichEdit1);
@@ -312,13 +314,18 @@ void TForm1::addListEntries(QMenu& menu)
 void TForm1::RollLineAgain()
 {
     const QTextBlock line = lineAt(ui->RichEdit1->menuTarget());
-    if (!rollLineAgain(*ui->RichEdit1, line, core::processDice()))
+    if (const auto at = rollLineAgain(*ui->RichEdit1->document(), line, core::processDice()))
+        ui->RichEdit1->setTextCursor(*at);
+    else
         say(nothingToRollLine(rollChoicesAt(line)));
 }
 
 void TForm1::RollSceneAgain()
 {
-    if (!rollSceneAgain(*ui->RichEdit1, lineAt(ui->RichEdit1->menuTarget()), core::processDice()))
+    const QTextBlock line = lineAt(ui->RichEdit1->menuTarget());
+    if (const auto at = rollSceneAgain(*ui->RichEdit1->document(), line, core::processDice()))
+        ui->RichEdit1->setTextCursor(*at);
+    else
         say(nothingToRollScene());
 }
 
@@ -338,7 +345,7 @@ void TForm1::KeepScene()
 
 void TForm1::RollTheRestAgain()
 {
-    const RestRolled rest = rollTheRestAgain(*ui->RichEdit1, core::processDice());
+    const RestRolled rest = rollTheRestAgain(*ui->RichEdit1->document(), core::processDice());
     if (rest.rolled == 0)
         say(nothingToRollTheRest(rest.kept > 0));
     ui->RichEdit1->showMarks();

@@ -16,6 +16,7 @@
 
 class CopyQuestion;
 class ListHistory;
+class PaneView;
 class QAction;
 class QFileDialog;
 class QMenu;
@@ -150,6 +151,7 @@ private:
     template <typename Run> void generate(Run run);
 
     std::unique_ptr<Ui::TForm1> ui;
+    std::unique_ptr<PaneView> m_view; // the pane as what the lists are shown in
     std::unique_ptr<PaneDocument> m_document;
     std::unique_ptr<ListHistory> m_history; // goes before the pane it shows its lists in
     std::unique_ptr<QPrinter> m_printer;

@@ -45,7 +45,7 @@ template <typename Opened> std::unique_ptr<QTextDocument> documentOf(Opened open
 
 void fillPane(ShownPane& pane, ListHistory& history)
 {
-    PaneDocument document(pane.edit);
+    PaneDocument document(pane.view);
     document.setHistory(&history);
     core::Settings settings;
     settings.streetScenesText = "42000";
@@ -64,7 +64,7 @@ void BM_OpenJsonList(benchmark::State& state)
     const std::string bytes = fullPaneJson();
     ShownPane opened;
     ShownPane filled;
-    ListHistory history(filled.edit, 1);
+    ListHistory history(filled.view, 1);
     std::unique_ptr<QTextDocument> shown;
     using Clock = std::chrono::steady_clock;
     std::chrono::duration<double> opening{}, reading{}, filling{};

@@ -47,7 +47,7 @@ Generator listOf(Kind kind, std::int64_t count)
 // through the lists of the session, laid out and painted.
 struct Filling {
     Filling(Kind kind, std::int64_t count)
-        : generate(listOf(kind, count)), history(pane.edit, 1), doc(pane.edit)
+        : generate(listOf(kind, count)), history(pane.view, 1), doc(pane.view)
     {
         // One list kept: the one shown goes when the next comes, as the floor's text does.
         doc.setHistory(&history);

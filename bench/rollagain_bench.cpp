@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 namespace {
 
 // About 4.9 million characters: the pane's capacity is five million.
@@ -57,12 +59,13 @@ void rollAgain(benchmark::State& state, const Generator& generate, core::LineRol
     core::SeededDice dice(7);
     for (auto _ : state) {
         const QTextBlock block = document.findBlockByNumber(line);
-        const bool rolled =
-            scene ? rollSceneAgain(pane.edit, block, dice) : rollLineAgain(pane.edit, block, dice);
-        if (!rolled) {
+        const std::optional<QTextCursor> at =
+            scene ? rollSceneAgain(document, block, dice) : rollLineAgain(document, block, dice);
+        if (!at) {
             state.SkipWithError("nothing to roll again");
             break;
         }
+        pane.edit.setTextCursor(*at);  // where the window puts it
         QApplication::processEvents(); // shown
     }
 }
@@ -93,7 +96,7 @@ void rollTheRest(benchmark::State& state, const Generator& generate, core::LineR
             if (const auto origin = originOf(block); origin && origin->role == kept && parts++ % 10 == 0)
                 toggleKeepLine(shown, block); // on a title: its scene
         state.ResumeTiming();
-        const RestRolled rest = rollTheRestAgain(pane.edit, dice);
+        const RestRolled rest = rollTheRestAgain(*pane.edit.document(), dice);
         QApplication::processEvents(); // shown
         state.counters["rolled"] = rest.rolled;
     }

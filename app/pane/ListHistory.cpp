@@ -5,12 +5,10 @@
 #include "app/pane/LineOrigin.h"
 
 #include <QFileInfo>
-#include <QScrollBar>
 #include <QStringList>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 
 #include <algorithm>
 #include <cstdint>
@@ -60,8 +58,8 @@ QString headingOf(const QTextDocument& document)
 
 } // namespace
 
-ListHistory::ListHistory(QTextEdit& pane, std::size_t maxLists, std::size_t maxCharacters)
-    : m_pane(pane), m_maxLists(std::max<std::size_t>(maxLists, 1)), m_maxCharacters(maxCharacters)
+ListHistory::ListHistory(ListView& view, std::size_t maxLists, std::size_t maxCharacters)
+    : m_view(view), m_maxLists(std::max<std::size_t>(maxLists, 1)), m_maxCharacters(maxCharacters)
 {
     m_returnWhenIdle.setSingleShot(true);
     m_returnWhenIdle.setInterval(kReturnWhenIdleMs);
@@ -73,9 +71,9 @@ ListHistory::ListHistory(QTextEdit& pane, std::size_t maxLists, std::size_t maxC
 
 ListHistory::~ListHistory()
 {
-    // The pane must not go on showing a document that goes with this history.
-    if (!m_lists.empty() && m_pane.document()->parent() == this)
-        m_pane.setDocument(new QTextDocument(&m_pane));
+    // The view must not go on showing a document that goes with this history.
+    if (!m_lists.empty() && m_view.shown().parent() == this)
+        m_view.show(*new QTextDocument(&m_view.owner()));
 }
 
 std::size_t ListHistory::Kept::characters() const
@@ -93,18 +91,6 @@ std::size_t ListHistory::estimatedBytes(const QTextDocument& document)
     // As measured: the text twice over (the document's and its mirror's), the pieces of text
     // of a line of several formats, and some 200 bytes a block with its origin.
     return std::size_t(document.characterCount()) * 6 + std::size_t(document.blockCount()) * 200;
-}
-
-void ListHistory::showInPane(QTextEdit& pane, QTextDocument& document)
-{
-    // Given a document, the pane makes its layout, which lays the text out at once, then sets
-    // the document's text option and page size, each of which lays it out again from the top:
-    // three layouts of the list's first screens, where loading text into the pane makes one.
-    // With the pane's own option it has none to set, and with no page size yet the first
-    // layout waits for the pane's.
-    document.setDefaultTextOption(pane.document()->defaultTextOption());
-    document.setPageSize(QSizeF(0, 0));
-    pane.setDocument(&document);
 }
 
 std::size_t ListHistory::liveBytes() const
@@ -137,17 +123,12 @@ void ListHistory::keepPlace()
 {
     if (m_lists.empty())
         return;
-    Kept& shown = m_lists[m_shown];
-    const QTextCursor cursor = m_pane.textCursor();
-    shown.anchor = cursor.anchor();
-    shown.position = cursor.position();
-    shown.horizontal = m_pane.horizontalScrollBar()->value();
-    shown.vertical = m_pane.verticalScrollBar()->value();
+    m_lists[m_shown].place = m_view.place();
 }
 
 void ListHistory::hide(QTextDocument& document)
 {
-    // The pane lays a document out anew whenever it shows one: a layout kept meanwhile, as
+    // A view lays a document out anew whenever it shows one: a layout kept meanwhile, as
     // large as the document again, would serve nothing. A new one is made when it is asked for.
     // Qt lets the blocks' data go with their layouts, the lines' origins and marks with it:
     // they are given back to the lines.
@@ -194,10 +175,10 @@ void ListHistory::add(QTextDocument* document, const QString& file, bool plainLi
         if (m_lists[i].baseName() == base)
             m_lists.back().number = std::max(m_lists.back().number, m_lists[i].number + 1);
     m_shown = m_lists.size() - 1;
-    showInPane(m_pane, *document);
+    m_view.show(*document);
     if (before && before != dropped)
         hide(*before);
-    delete dropped; // not before the pane has let go of it
+    delete dropped; // not before the view has let go of it
     bound();
     emit changed();
 }
@@ -281,14 +262,9 @@ void ListHistory::show(std::size_t index)
         kept.compact->writeInto(*kept.document);
         kept.compact.reset();
     }
-    showInPane(m_pane, *kept.document);
+    m_view.show(*kept.document);
     hide(*before);
-    QTextCursor cursor(kept.document);
-    cursor.setPosition(std::min(kept.anchor, kept.document->characterCount() - 1));
-    cursor.setPosition(std::min(kept.position, kept.document->characterCount() - 1), QTextCursor::KeepAnchor);
-    m_pane.setTextCursor(cursor);
-    m_pane.horizontalScrollBar()->setValue(kept.horizontal);
-    m_pane.verticalScrollBar()->setValue(kept.vertical);
+    m_view.setPlace(kept.place);
     bound();
     emit changed();
 }

@@ -15,6 +15,8 @@
 // kept compactly (see CompactList), its document emptied, and written into it again, without
 // its undo, when it is shown.
 
+#include "app/pane/ListView.h"
+
 #include <QObject>
 #include <QString>
 #include <QTime>
@@ -27,7 +29,6 @@
 
 class CompactList;
 class QTextDocument;
-class QTextEdit;
 
 class ListHistory final : public QObject {
     Q_OBJECT
@@ -42,8 +43,8 @@ public:
     // The compact lists together; only lists of little but line breaks come near it.
     static constexpr std::size_t kCompactBytes = 128'000'000;
 
-    // Destroyed before the pane: it gives the pane a document of the pane's own first.
-    explicit ListHistory(QTextEdit& pane, std::size_t maxLists = kMaxLists,
+    // Destroyed before the view: it gives the view a document of the view's own first.
+    explicit ListHistory(ListView& view, std::size_t maxLists = kMaxLists,
                          std::size_t maxCharacters = kMaxCharacters);
     ~ListHistory() override;
 
@@ -85,9 +86,6 @@ public:
     // What a document not shown costs, estimated from its characters and lines.
     static std::size_t estimatedBytes(const QTextDocument& document);
 
-    // Puts a document without a layout into the pane, which lays it out once.
-    static void showInPane(QTextEdit& pane, QTextDocument& document);
-
 signals:
     void changed();                          // what is shown, or what is there to go to
     void oldestDropped(const QString& name); // a list no longer kept, for a new one or the bounds
@@ -97,10 +95,7 @@ private:
         QTextDocument* document;
         std::unique_ptr<CompactList> compact{}; // while the document is emptied
         std::uint64_t shownAt = 0;              // when it was last shown
-        int anchor = 0;
-        int position = 0;
-        int horizontal = 0;
-        int vertical = 0;
+        ListView::Place place{};
         QString heading{}; // its first words when it came in
         QTime at{};
         QString file{};
@@ -118,7 +113,7 @@ private:
     void bound();
     void compact(Kept& kept);
 
-    QTextEdit& m_pane;
+    ListView& m_view;
     std::size_t m_maxLists;
     std::size_t m_maxCharacters;
     std::size_t m_liveLists = kLiveLists;

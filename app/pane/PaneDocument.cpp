@@ -3,18 +3,18 @@
 #include "app/pane/LineOrigin.h"
 #include "app/pane/Paper.h"
 #include "app/pane/ListHistory.h"
+#include "app/pane/ListView.h"
 #include "app/pane/PaneSecrets.h"
 #include "app/core/Error.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 
 #include <algorithm>
 #include <vector>
 
-PaneDocument::PaneDocument(QTextEdit& pane, std::size_t capacity) : m_pane(pane), m_capacity(capacity) {}
+PaneDocument::PaneDocument(ListView& view, std::size_t capacity) : m_view(view), m_capacity(capacity) {}
 
 QTextCharFormat PaneDocument::charFormat(int size, core::Colour colour)
 {
@@ -48,7 +48,7 @@ void PaneDocument::reserveRoom(std::size_t more)
         m_committed = 0;
     } else if (m_pending == 0 && m_open.empty()) {
         // The pane ends in an empty paragraph, which holds no line of ours.
-        const auto inPane = static_cast<std::size_t>(m_pane.document()->characterCount());
+        const auto inPane = static_cast<std::size_t>(m_view.shown().characterCount());
         m_committed = inPane > 0 ? inPane - 1 : 0;
     }
     const std::size_t used = m_committed + m_pending;
@@ -131,12 +131,12 @@ void PaneDocument::keepOrigins(QTextDocument& document, int firstBlock) const
 void PaneDocument::flush()
 {
     if (m_fresh) {
-        // A new list is written into a document of its own that then replaces the pane's:
+        // A new list is written into a document of its own that then replaces the one shown:
         // the pane lays it out lazily from the top, as it does text loaded at once, rather
         // than all of it at the end where its caret would otherwise have ridden along.
-        QTextDocument* old = m_pane.document();
-        const bool ours = old->parent() == &m_pane; // the pane's first document is its own
-        auto* document = new QTextDocument(&m_pane);
+        QTextDocument* old = &m_view.shown();
+        const bool ours = old->parent() == &m_view.owner(); // the view's first document is its own
+        auto* document = new QTextDocument(&m_view.owner());
         document->setDefaultFont(old->defaultFont());
         document->setUndoRedoEnabled(false); // a generated list is not undone keystroke by keystroke
         write(*document);
@@ -147,13 +147,13 @@ void PaneDocument::flush()
         if (m_history) {
             m_history->add(document); // the list it replaces is kept there
         } else {
-            ListHistory::showInPane(m_pane, *document);
+            m_view.show(*document);
             if (ours)
                 delete old;
         }
         m_fresh = false;
     } else if (!m_pieces.empty()) {
-        QTextDocument* document = m_pane.document();
+        QTextDocument* document = &m_view.shown();
         const bool undo = document->isUndoRedoEnabled();
         document->setUndoRedoEnabled(false);
         const QTextBlock last = document->lastBlock();

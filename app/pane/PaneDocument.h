@@ -17,13 +17,13 @@
 
 class ListHistory;
 class QTextDocument;
-class QTextEdit;
+class ListView;
 
 class PaneDocument final : public core::OutputDocument {
 public:
     static constexpr std::size_t kCapacity = 5'000'000;
 
-    explicit PaneDocument(QTextEdit& pane, std::size_t capacity = kCapacity);
+    explicit PaneDocument(ListView& view, std::size_t capacity = kCapacity);
 
     void clear() override;
     void appendText(std::string_view text) override;
@@ -47,7 +47,7 @@ private:
     void write(QTextDocument& document) const;
     void keepOrigins(QTextDocument& document, int firstBlock) const;
 
-    QTextEdit& m_pane;
+    ListView& m_view;
     ListHistory* m_history = nullptr;
     std::size_t m_capacity;
     std::size_t m_committed = 0; // characters in the pane when the pending lines began

@@ -14,7 +14,6 @@
 #include <QAbstractUndoItem>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextEdit>
 
 #include <algorithm>
 #include <optional>
@@ -72,12 +71,6 @@ private:
     std::vector<LineState> m_lines;
     When m_when;
 };
-
-void placeCursor(QTextEdit& pane, const QTextBlock& block)
-{
-    QTextCursor cursor(block);
-    pane.setTextCursor(cursor);
-}
 
 // The stretches of a line that the run wrote, as positions in the document: all of it but what
 // the user brought in.
@@ -302,32 +295,28 @@ SceneLines sceneLinesOf(const QTextBlock& block)
     return scene;
 }
 
-bool rollLineAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
+std::optional<QTextCursor> rollLineAgain(QTextDocument& list, const QTextBlock& block, core::Dice& dice)
 {
-    if (!rollLine(*pane.document(), block, dice))
-        return false;
-    placeCursor(pane, block);
-    return true;
+    if (!rollLine(list, block, dice))
+        return std::nullopt;
+    return QTextCursor(block);
 }
 
-bool rollSceneAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice)
+std::optional<QTextCursor> rollSceneAgain(QTextDocument& list, const QTextBlock& block, core::Dice& dice)
 {
     if (!rollChoicesAt(block).scene)
-        return false;
-    QTextDocument& document = *pane.document();
-    const int first = rollScene(document, sceneLinesOf(block), dice).first;
-    placeCursor(pane, document.findBlockByNumber(first)); // at the scene's first generated line
-    return true;
+        return std::nullopt;
+    const int first = rollScene(list, sceneLinesOf(block), dice).first;
+    return QTextCursor(list.findBlockByNumber(first)); // at the scene's first generated line
 }
 
-RestRolled rollTheRestAgain(QTextEdit& pane, core::Dice& dice)
+RestRolled rollTheRestAgain(QTextDocument& document, core::Dice& dice)
 {
     // Down the list, each part as rolling it again by hand would draw it, so that the dice
     // draw what they would for the same commands one after the other. A scene of which
     // nothing is kept rolls whole, and may come out longer or shorter; in a scene kept in part,
     // each element not kept rolls on its own, and the scene's deserted lines stay (they roll
     // with their scene only).
-    QTextDocument& document = *pane.document();
     QTextCursor step(&document);
     step.beginEditBlock(); // the whole command one step of undo
     RestRolled rest;

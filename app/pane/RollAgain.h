@@ -7,11 +7,12 @@
 // typed on the rolled lines and among them (see PaneSecrets.h: the user's text is marked).
 
 #include <QTextBlock>
+#include <QTextCursor>
 
+#include <optional>
 #include <vector>
 
-class QTextCursor;
-class QTextEdit;
+class QTextDocument;
 
 namespace core {
 class Dice;
@@ -41,18 +42,18 @@ struct SceneLines {
 };
 SceneLines sceneLinesOf(const QTextBlock& block);
 
-// Both return false, changing nothing, where there is nothing to roll again. The pane's text
-// cursor is left at the start of the rolled line or of the scene's first line.
-bool rollLineAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice);
-bool rollSceneAgain(QTextEdit& pane, const QTextBlock& block, core::Dice& dice);
+// Both give nothing, changing nothing, where there is nothing to roll again; else where the
+// reader's text cursor goes: the start of the rolled line or of the scene's first line.
+std::optional<QTextCursor> rollLineAgain(QTextDocument& list, const QTextBlock& block, core::Dice& dice);
+std::optional<QTextCursor> rollSceneAgain(QTextDocument& list, const QTextBlock& block, core::Dice& dice);
 
 // Roll the Rest Again: every item, element and scene of the list that is not kept (see
 // LineOrigin) rolled again in place, down the list, drawn exactly as rolling each again by
 // hand in that order would draw it; a scene with any of its lines kept keeps them and rolls
-// its other elements one by one. One step of undo, the pane's text cursor left where Qt keeps
-// it. Says how many parts were rolled (none changes nothing) and how many were kept.
+// its other elements one by one. One step of undo, the views' text cursors left where Qt keeps
+// them. Says how many parts were rolled (none changes nothing) and how many were kept.
 struct RestRolled {
     int rolled = 0;
     int kept = 0; // the kept lines left as they are
 };
-RestRolled rollTheRestAgain(QTextEdit& pane, core::Dice& dice);
+RestRolled rollTheRestAgain(QTextDocument& list, core::Dice& dice);

@@ -139,18 +139,18 @@ public:
                 for (int line : scene.generated)
                     any = any || isKept(document().findBlockByNumber(line));
                 if (!any) {
-                    rolls += rollSceneAgain(*pane, block, dice) ? 1 : 0;
+                    rolls += rollSceneAgain(document(), block, dice) ? 1 : 0;
                     n = sceneLinesOf(document().findBlockByNumber(n)).last;
                     continue;
                 }
                 for (int line : scene.generated)
                     if (!isKept(document().findBlockByNumber(line)))
-                        rolls += rollLineAgain(*pane, document().findBlockByNumber(line), dice) ? 1 : 0;
+                        rolls += rollLineAgain(document(), document().findBlockByNumber(line), dice) ? 1 : 0;
                 n = scene.last;
                 continue;
             }
             if (!isKept(block))
-                rolls += rollLineAgain(*pane, block, dice) ? 1 : 0;
+                rolls += rollLineAgain(document(), block, dice) ? 1 : 0;
         }
         return rolls;
     }
@@ -265,7 +265,7 @@ TEST_F(Keep, RollTheRestAgainRollsAllButTheKeptAsOneByOneAndIsOneStepOfUndo)
         ASSERT_EQ(states(), listStates);
 
         ScriptedDice dice = recording.script();
-        const RestRolled rest = rollTheRestAgain(*pane, dice);
+        const RestRolled rest = rollTheRestAgain(document(), dice);
         EXPECT_EQ(rest.rolled, rolls);
         EXPECT_TRUE(dice.finished()) << "drew " << dice.used() << " of " << recording.count();
         EXPECT_EQ(paragraphsOf(document()), byHand);
@@ -290,7 +290,7 @@ TEST_F(Keep, ListWhollyKeptRollsNothingAndSaysSo)
     const std::vector<Paragraph> list = paragraphsOf(document());
     const int undoSteps = document().availableUndoSteps();
     ScriptedDice none; // fails on any draw
-    const RestRolled rest = rollTheRestAgain(*pane, none);
+    const RestRolled rest = rollTheRestAgain(document(), none);
     EXPECT_EQ(rest.rolled, 0);
     EXPECT_EQ(rest.kept, 3);
     EXPECT_EQ(paragraphsOf(document()), list);

@@ -1,6 +1,7 @@
 // The lists of a session: kept as they were left, shown again by Previous List and Next List.
 
 #include "app/Application.h"
+#include "app/PaneView.h"
 #include "app/pane/GeneratedList.h"
 #include "app/pane/LineOrigin.h"
 #include "app/pane/ListHistory.h"
@@ -298,7 +299,7 @@ TEST_F(CompactHistory, AListKeptCompactlyComesBackExactlyAsItWasLeft)
     const int element = firstElement().blockNumber();
     ASSERT_GT(element, 0);
     core::SeededDice rollDice(9);
-    ASSERT_TRUE(rollLineAgain(*pane, firstElement(), rollDice));
+    ASSERT_TRUE(rollLineAgain(list, firstElement(), rollDice));
     const QString rolled = list.findBlockByNumber(element).text();
     pane->undo();
 
@@ -340,7 +341,7 @@ TEST_F(CompactHistory, AListKeptCompactlyComesBackExactlyAsItWasLeft)
     // Its lines roll again from the table they were drawn from, other tables loaded or not.
     tables.useBuiltIn();
     core::SeededDice again(9);
-    ASSERT_TRUE(rollLineAgain(*pane, firstElement(), again));
+    ASSERT_TRUE(rollLineAgain(list, firstElement(), again));
     EXPECT_EQ(list.findBlockByNumber(element).text(), rolled);
     EXPECT_TRUE(rolled.startsWith(QStringLiteral("A "))) << rolled.toStdString();
 
@@ -430,7 +431,8 @@ TEST(ListHistoryBounds, TheOldestGoFirstAndTheShownListNever)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTextEdit pane;
-        ListHistory history(pane, c.maxLists, c.maxCharacters);
+        PaneView view(pane);
+        ListHistory history(view, c.maxLists, c.maxCharacters);
         for (int i = 0; i < c.lists; ++i) {
             QTextDocument* list = listOf(c.length);
             list->setObjectName(QString::number(i)); // a dropped list's address may come again
@@ -475,7 +477,8 @@ TEST(ListHistoryBounds, TheListsShownLastStayWholeWithinTheirCountAndBytes)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTextEdit pane;
-        ListHistory history(pane);
+        PaneView view(pane);
+        ListHistory history(view);
         history.setMemoryBounds(c.liveLists, c.liveBytes);
         std::vector<QString> texts;
         for (int i = 0; i < 4; ++i) {
@@ -506,7 +509,8 @@ TEST(ListHistoryBounds, CompactListsBeyondTheirBytesGoOldestFirst)
         return document;
     };
     QTextEdit pane;
-    ListHistory history(pane);
+    PaneView view(pane);
+    ListHistory history(view);
     history.setMemoryBounds(1, 0);
     for (int i = 0; i < 3; ++i)
         history.add(lines(i));
@@ -540,7 +544,8 @@ TEST(ListHistoryLayout, AListIsLaidOutOnceWhenItIsShown)
     pane.setLineWrapMode(QTextEdit::NoWrap);
     pane.resize(527, 472);
     pane.show();
-    ListHistory history(pane);
+    PaneView view(pane);
+    ListHistory history(view);
     int layouts = 0;
     const auto counted = [&](QTextDocument* document) {
         // Only a layout the pane makes: asking for one while the list is put away would make one.

@@ -279,18 +279,18 @@ TEST(ListMirror, AnEditedListSavesAsTheWholeDocumentReads)
               QTextBlock line = p.document().begin();
               while (line.isValid() && !rollChoicesAt(line).lineEnabled)
                   line = line.next();
-              ASSERT_TRUE(rollLineAgain(p.edit, line, dice));
+              ASSERT_TRUE(rollLineAgain(p.document(), line, dice));
               QTextBlock scene = p.document().lastBlock();
               while (scene.isValid() && !rollChoicesAt(scene).scene)
                   scene = scene.previous();
-              ASSERT_TRUE(rollSceneAgain(p.edit, scene, dice));
+              ASSERT_TRUE(rollSceneAgain(p.document(), scene, dice));
           },
           [](ScenePane& p) { p.document().undo(); }, [](ScenePane& p) { p.document().undo(); },
           [](ScenePane& p) { p.document().redo(); }},
          true},
         {"a second list appended",
          {[](ScenePane& p) {
-             PaneDocument more(p.edit);
+             PaneDocument more(p.view);
              core::SeededDice dice(8);
              for (const char* line : {"", "More notes", "the watch passes"})
                  more.appendLine(line);

@@ -4,6 +4,7 @@
 #include "app/pane/LineOrigin.h"
 #include "app/pane/ListHistory.h"
 #include "app/pane/OpenList.h"
+#include "app/PaneView.h"
 #include "app/pane/PaneDocument.h"
 #include "app/pane/PaneSecrets.h"
 #include "app/pane/PlayersCopy.h"
@@ -92,7 +93,7 @@ struct ListRun {
 struct Pane {
     explicit Pane(const ListRun& run, const streetscene::StreetTables* tables = nullptr,
                   const pickpocket::ItemTables* items = nullptr)
-        : document(edit)
+        : document(view)
     {
         edit.setFont(QFont(QStringLiteral("Comic Sans MS"), 10));
         core::Settings settings;
@@ -114,6 +115,7 @@ struct Pane {
         document.flush();
     }
     QTextEdit edit;
+    PaneView view{edit};
     PaneDocument document;
 };
 
@@ -192,8 +194,8 @@ TEST(OpenList, ASavedListOpensAsItWasSavedAndRollsAgainAsItWould)
         // The noted line, and the one after it, rolled again with the same dice, before and after.
         for (const int k : {line + 1, lastLineOf(rolled, role)}) {
             core::SeededDice before(run.seed + 100), after(run.seed + 100);
-            ASSERT_TRUE(rollLineAgain(pane.edit, rolled.findBlockByNumber(k), before));
-            ASSERT_TRUE(rollLineAgain(opened.edit, opened.document->findBlockByNumber(k), after));
+            ASSERT_TRUE(rollLineAgain(*pane.edit.document(), rolled.findBlockByNumber(k), before));
+            ASSERT_TRUE(rollLineAgain(*opened.edit.document(), opened.document->findBlockByNumber(k), after));
             EXPECT_EQ(opened.document->findBlockByNumber(k).text(), rolled.findBlockByNumber(k).text());
         }
         EXPECT_TRUE(opened.document->findBlockByNumber(line + 1).text().endsWith(u"she knows the captain"))
@@ -222,7 +224,7 @@ TEST(OpenList, ALineFromATableOfOnesOwnRollsAgainFromTheFilesTable)
     const int line = firstLineOf(*opened.document, core::LineRole::SceneElement);
     for (std::uint64_t seed = 1; seed <= 5; ++seed) {
         core::SeededDice dice(seed);
-        ASSERT_TRUE(rollLineAgain(opened.edit, opened.document->findBlockByNumber(line), dice));
+        ASSERT_TRUE(rollLineAgain(*opened.edit.document(), opened.document->findBlockByNumber(line), dice));
         const QString text = opened.document->findBlockByNumber(line).text();
         EXPECT_TRUE(text == u"A heron on a bollard" || text == u"A gull on a mast" ||
                     text == u"A crab in a boot")
@@ -270,7 +272,7 @@ TEST(OpenList, APocketItemFromItemTablesOfOnesOwnRollsAgainFromTheFilesTables)
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         const int line = seed % 2 == 0 ? first : last;
         core::SeededDice dice(seed);
-        ASSERT_TRUE(rollLineAgain(opened.edit, opened.document->findBlockByNumber(line), dice));
+        ASSERT_TRUE(rollLineAgain(*opened.edit.document(), opened.document->findBlockByNumber(line), dice));
         const QString text = opened.document->findBlockByNumber(line).text();
         EXPECT_TRUE(drawnFromMyItemTables(text)) << text.toStdString();
         pearls += text.startsWith(u"A pearl") ? 1 : 0;
@@ -836,7 +838,7 @@ TEST_F(OpenListWindow, ANoteTypedOnALineStaysThroughRollingAgainAfterTheListWasK
     ASSERT_TRUE(form->history().isCompact(0));
     form->history().showPrevious();
     core::SeededDice dice(3);
-    ASSERT_TRUE(rollLineAgain(*pane, pane->document()->findBlockByNumber(line), dice));
+    ASSERT_TRUE(rollLineAgain(*pane->document(), pane->document()->findBlockByNumber(line), dice));
     EXPECT_TRUE(pane->document()->findBlockByNumber(line).text().endsWith(u" (for Mirela)"))
         << pane->document()->findBlockByNumber(line).text().toStdString();
 }

@@ -1,5 +1,7 @@
 #include "app/pane/PaneDocument.h"
 
+#include "app/PaneView.h"
+
 #include "app/core/Error.h"
 #include "PaneReader.h"
 #include "pickpocket/PickpocketRun.h"
@@ -19,7 +21,8 @@ TEST(PaneDocument, ShowsEveryLineInItsOwnFormat)
     QTextEdit pane;
     pane.setFont(QFont("Comic Sans MS", 10));
     pane.setPlainText("placeholder");
-    PaneDocument doc(pane);
+    PaneView view(pane);
+    PaneDocument doc(view);
     doc.clear();
     doc.changeSize(+4);
     doc.appendLine("Heading");
@@ -55,7 +58,8 @@ TEST(PaneDocument, ShowsEveryLineInItsOwnFormat)
 TEST(PaneDocument, ClearEmptiesThePaneAndPutsTheFormatBack)
 {
     QTextEdit pane;
-    PaneDocument doc(pane);
+    PaneView view(pane);
+    PaneDocument doc(view);
     doc.appendLine("old");
     doc.flush();
     doc.changeSize(+4);
@@ -70,7 +74,8 @@ TEST(PaneDocument, ClearEmptiesThePaneAndPutsTheFormatBack)
 TEST(PaneDocument, AnAppendPastTheCapacityFailsAndKeepsTheLinesBefore)
 {
     QTextEdit pane;
-    PaneDocument small(pane, 12);
+    PaneView view(pane);
+    PaneDocument small(view, 12);
     small.appendLine("12345");
     small.flush();
     small.appendLine("abcde"); // exactly full: 2 x (5 + line break)
@@ -81,7 +86,8 @@ TEST(PaneDocument, AnAppendPastTheCapacityFailsAndKeepsTheLinesBefore)
     // The real capacity, met by a pickpocket run with the largest count there is: it ends
     // at once, inside the counts line, and leaves the heading and its blank line.
     QTextEdit realPane;
-    PaneDocument doc(realPane);
+    PaneView realView(realPane);
+    PaneDocument doc(realView);
     EXPECT_GE(doc.capacity(), 5'000'000u);
     core::Settings settings;
     settings.pocketListsText = "2147483647";

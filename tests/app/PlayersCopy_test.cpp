@@ -5,6 +5,7 @@
 #include "app/pane/SaveList.h"
 #include "app/ModalDialogs.h"
 #include "app/pane/PaneDocument.h"
+#include "app/PaneView.h"
 #include "app/PaneEdit.h"
 #include "app/pane/PaneSecrets.h"
 #include "app/pane/PlayersCopy.h"
@@ -118,7 +119,8 @@ protected:
     }
 
     PaneEdit edit;
-    PaneDocument document{edit};
+    PaneView view{edit};
+    PaneDocument document{view};
     const core::MemoryDocument list = rolled(dockScenes());
 };
 
@@ -325,7 +327,7 @@ TEST_F(Secrets, RollingALineAgainMarksTheNewLinesSecrets)
     core::SeededDice dice(1);
     bool found = false;
     for (int roll = 0; roll < 400 && !found; ++roll) {
-        ASSERT_TRUE(rollLineAgain(edit, element, dice));
+        ASSERT_TRUE(rollLineAgain(*edit.document(), element, dice));
         element = edit.document()->findBlockByNumber(element.blockNumber());
         const auto spans = secretsOf(element);
         found = !spans.empty();
@@ -386,7 +388,8 @@ TEST_F(Secrets, ASelectionCopiesJustWhatIsSelectedWithoutItsSecrets)
 TEST(PlayersCopyOf, AListWithoutSecretsIsTheGameMastersCopy)
 {
     PaneEdit edit;
-    PaneDocument document{edit};
+    PaneView view{edit};
+    PaneDocument document{view};
     core::Settings settings;
     settings.sceneWard = core::Ward::CityOfTheDead; // at night in winter: streets mostly deserted
     settings.timeOfDay = core::TimeOfDay::Night;

@@ -1,6 +1,7 @@
 #include "app/PrintList.h"
 
 #include "app/pane/PaneDocument.h"
+#include "app/PaneView.h"
 #include "app/pane/PlayersCopy.h"
 #include "app/core/Error.h"
 #include "app/core/MemoryDocument.h"
@@ -427,7 +428,8 @@ TEST_F(PrintThroughCups, APlayersCopyPrintsEveryLineWithoutItsSecrets)
     const core::Settings settings = secretScenes("12");
     QTextEdit edit;
     edit.setFont(QFont(QStringLiteral("Comic Sans MS"), 10));
-    PaneDocument document(edit);
+    PaneView view(edit);
+    PaneDocument document(view);
     core::SeededDice dice(kSecretScenesSeed);
     streetscene::run(document, settings, dice);
     document.flush();

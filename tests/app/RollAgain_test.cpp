@@ -268,13 +268,15 @@ TEST_F(RollAgain, OneLineOrOneSceneIsReplacedInPlaceAsOneStepOfUndo)
         expected.insert(expected.end(), before.begin() + last + 1, before.end());
 
         const std::unique_ptr<core::Dice> dice = c.dice();
-        ASSERT_TRUE(c.scene ? rollSceneAgain(*pane, line, *dice) : rollLineAgain(*pane, line, *dice));
+        const std::optional<QTextCursor> at =
+            c.scene ? rollSceneAgain(document(), line, *dice) : rollLineAgain(document(), line, *dice);
+        ASSERT_TRUE(at);
         if (auto* scripted = dynamic_cast<ScriptedDice*>(dice.get())) {
             EXPECT_TRUE(scripted->finished()) << "drew less than the run draws";
         }
         const std::vector<Paragraph> after = paragraphsOf(document());
         EXPECT_EQ(after, expected);
-        EXPECT_EQ(pane->textCursor().blockNumber(), first) << "the text cursor left the rolled lines";
+        EXPECT_EQ(at->blockNumber(), first) << "the text cursor would leave the rolled lines";
         for (int n = first; n < first + int(c.expected().lines().size()); ++n)
             EXPECT_TRUE(originOf(document().findBlockByNumber(n))) << "a rolled line has no origin";
 
@@ -317,12 +319,12 @@ TEST_F(RollAgain, WhatTheUserTypedOnALineStaysWhenItIsRolledAgain)
         EXPECT_EQ(GeneratedList::of(document())->changedLines(), 1u) << "the save reads more lines afresh";
 
         ScriptedDice dice{d(100, 96)};
-        ASSERT_TRUE(rollLineAgain(*pane, document().findBlockByNumber(n), dice));
+        ASSERT_TRUE(rollLineAgain(document(), document().findBlockByNumber(n), dice));
         EXPECT_EQ(document().findBlockByNumber(n).text(),
                   c.atStart ? typed + "Special Item*" : "Special Item*" + typed);
         // The new text is the run's again: rolled once more, the note still stays.
         ScriptedDice again{d(100, 96)};
-        ASSERT_TRUE(rollLineAgain(*pane, document().findBlockByNumber(n), again));
+        ASSERT_TRUE(rollLineAgain(document(), document().findBlockByNumber(n), again));
         EXPECT_EQ(document().findBlockByNumber(n).text(),
                   c.atStart ? typed + "Special Item*" : "Special Item*" + typed);
         document().undo();
@@ -436,10 +438,12 @@ TEST_F(RollAgain, LinesTypedInsideASceneStayAndTheSceneRollsWhole)
         expected.insert(expected.end(), before.begin() + elements.back() + 3, before.end());
 
         core::SeededDice dice(seed);
-        ASSERT_TRUE(rollSceneAgain(*pane, document().findBlockByNumber(elements[2] + 1), dice));
+        const std::optional<QTextCursor> at =
+            rollSceneAgain(document(), document().findBlockByNumber(elements[2] + 1), dice);
+        ASSERT_TRUE(at);
         const std::vector<Paragraph> after = paragraphsOf(document());
         EXPECT_EQ(after, expected);
-        EXPECT_EQ(pane->textCursor().blockNumber(), first);
+        EXPECT_EQ(at->blockNumber(), first);
         // Every generated line of the scene has its origin, the notes have none.
         int notes = 0;
         for (QTextBlock block = title.next(); !originOf(block) || originOf(block)->role != LineRole::Blank;
@@ -528,7 +532,7 @@ TEST_F(RollAgain, OriginsFollowTheirLinesThroughEditsAboveAndEndWithTheList)
     inside.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 2);
     inside.insertText(QStringLiteral(" (stolen twice) "));
     ScriptedDice dice{d(100, 96)};
-    ASSERT_TRUE(rollLineAgain(*pane, blockWith(LineRole::PocketItem, 3), dice));
+    ASSERT_TRUE(rollLineAgain(document(), blockWith(LineRole::PocketItem, 3), dice));
     EXPECT_EQ(blockWith(LineRole::PocketItem, 3).text(), "Special Item*");
 
     // A new run and Clear leave no origin from before.

@@ -2,6 +2,7 @@
 // visible bytes, and the list's own data groups beside them.
 
 #include "app/pane/PaneDocument.h"
+#include "app/PaneView.h"
 #include "app/pane/SaveList.h"
 #include "pickpocket/PickpocketRun.h"
 #include "roll/Roll.h"
@@ -32,7 +33,8 @@ TEST(RollRtf, EqualsWhatTheWindowSavesForTheSameList)
 
         QTextEdit pane;
         pane.setFont(QFont(QStringLiteral("Comic Sans MS"), 10));
-        PaneDocument document(pane);
+        PaneView view(pane);
+        PaneDocument document(view);
         core::SeededDice dice(2027);
         if (pockets)
             pickpocket::run(document, options.settings, dice);

@@ -293,9 +293,9 @@ TEST_F(StreetTablesInTheWindow, ALineRolledAgainComesFromTheTableThatMadeIt)
     form->builtInTablesAction()->trigger();
     core::SeededDice dice(8);
     for (int i = 0; i < 5; ++i) {
-        ASSERT_TRUE(rollLineAgain(*pane, firstElement(), dice));
+        ASSERT_TRUE(rollLineAgain(*pane->document(), firstElement(), dice));
         EXPECT_EQ(firstElement().text().toStdString(), "Only mine (a smuggler)");
-        ASSERT_TRUE(rollSceneAgain(*pane, firstElement(), dice));
+        ASSERT_TRUE(rollSceneAgain(*pane->document(), firstElement(), dice));
         EXPECT_EQ(elements(), std::set<std::string>{"Only mine (a smuggler)"});
     }
     // The players' copy of the pane leaves the table's secret out.
@@ -414,7 +414,7 @@ TEST_F(StreetTablesInTheWindow, ItemTablesComeInWithStreetTablesAllOrNothingAndR
     ASSERT_TRUE(first.isValid());
     core::SeededDice dice(8);
     for (int i = 0; i < 40; ++i) {
-        ASSERT_TRUE(rollLineAgain(*pane, first, dice));
+        ASSERT_TRUE(rollLineAgain(*pane->document(), first, dice));
         EXPECT_TRUE(ours(first.text().toStdString())) << first.text().toStdString();
     }
     pickPockets();

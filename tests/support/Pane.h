@@ -6,6 +6,7 @@
 
 #include "app/core/Dice.h"
 #include "app/core/OutputDocument.h"
+#include "app/PaneView.h"
 #include "app/pane/PaneDocument.h"
 
 #include <QFont>
@@ -21,6 +22,7 @@ using Generator = std::function<void(core::OutputDocument&, core::Dice&)>;
 
 struct Pane {
     QTextEdit edit;
+    PaneView view{edit}; // what the list document shows its lists in
 
     Pane()
     {
@@ -35,7 +37,7 @@ struct Pane {
     // A new list in place of the one shown, rolled with dice of this seed.
     void fill(const Generator& generate, std::uint64_t seed)
     {
-        PaneDocument document(edit);
+        PaneDocument document(view);
         core::SeededDice dice(seed);
         generate(document, dice);
         document.flush();
