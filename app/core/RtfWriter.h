@@ -6,7 +6,7 @@
 // the same bytes for the same paragraphs.
 //
 // With data (the game master's copy) the file carries the list's own data as well, in the
-// ignorable groups ListData.h describes: the same visible bytes, and a few groups more.
+// ignorable groups docs/list-format.md describes: the same visible bytes, and a few groups more.
 //
 // Every character goes out as a line may hold it (LineCharacters.h): a line feed, a carriage
 // return or a paragraph separator as the line break within the line, a NUL as U+FFFD, so that
