@@ -76,6 +76,11 @@ export WAYLAND_DISPLAY="$socket"
 if [ "$backend" = x11-backend.so ]; then
     export VELLMARCH_TEST_SEAT=1
 fi
+# Under AddressSanitizer, no leak check here: Qt's Wayland client leaves its proxies of the
+# compositor's objects and the clipboard's source to the end of the process, and Mesa's EGL
+# what a driver it unloads again set up; suppressing them would hide whatever runs under
+# Wayland's dispatch. The same code of the program is checked for leaks offscreen and under X.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # Where Qt's Wayland platform is missing the program falls back to the offscreen platform
 # rather than abort, and says so itself (77).
 QT_QPA_PLATFORM="wayland;offscreen" "$program" "$@"
