@@ -370,7 +370,7 @@ TEST(OpenList, TheBuiltInTablesSecretsAreFoundAgainExactlyAsTheRollersMarkedThem
                 settings.sceneWard = core::Ward(ward);
                 settings.timeOfDay = time;
                 settings.addOneItem = true;
-                settings.streetScenesText = "40";
+                settings.streetScenesText = std::to_string(40); // not from a literal, of which GCC 12 warns falsely here
                 core::MemoryDocument rolled;
                 core::SeededDice dice(seed);
                 streetscene::run(rolled, settings, dice);
