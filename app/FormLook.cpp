@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
@@ -14,6 +15,13 @@
 
 void setTitleOnlyFrame(QDialog& dialog)
 {
+    // Under Wayland the title bar is Qt's own, with minimise, maximise and close whatever the
+    // window asks for; and a dialog of a fixed size maximised there breaks the protocol, which
+    // ends the program with the list in it. Without the bar there are no buttons to press.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        dialog.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        return;
+    }
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 

@@ -16,7 +16,8 @@ class QObject;
 class QWidget;
 
 // A dialog's frame with a title and nothing else: no close box, system menu, minimise or
-// maximise button (the Motif hints window managers read say so).
+// maximise button (the Motif hints window managers read say so). Under Wayland, where Qt's
+// own title bar would bring all three buttons, no frame at all.
 void setTitleOnlyFrame(QDialog& dialog);
 
 // A fixed dialog frame of this client size with no close box or system menu.

@@ -91,7 +91,7 @@ TEST_F(UnderWayland, TheMainWindowKeepsItsSizeWhereTheCompositorPlacesIt)
     EXPECT_TRUE(form->isVisible());
 }
 
-TEST_F(UnderWayland, TheDialogsAskForATitleBarAloneAndOpenModally)
+TEST_F(UnderWayland, TheDialogsComeWithoutQtsTitleBarAndItsButtonsAndOpenModally)
 {
     const struct {
         QDialog* dialog;
@@ -105,17 +105,18 @@ TEST_F(UnderWayland, TheDialogsAskForATitleBarAloneAndOpenModally)
     for (const auto& [dialog, fixedClient] : dialogs) {
         SCOPED_TRACE(dialog->objectName().toStdString());
         openModally(*dialog, [dialog = dialog, fixedClient = fixedClient] {
-            const Qt::WindowFlags flags = dialog->windowFlags();
-            EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
-            for (const Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowSystemMenuHint,
-                                                Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint})
-                EXPECT_FALSE(flags.testFlag(button)) << Qt::WindowFlags(button).toInt();
-            QTRY_VERIFY(dialog->windowHandle()->frameMargins().top() > 0);
+            // Qt's own title bar would offer minimise, maximise and close whatever the flags
+            // say, and maximising a dialog of a fixed size is a protocol error that ends the
+            // program: the dialogs go without it.
+            EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::FramelessWindowHint));
+            QTest::qWait(100);
+            EXPECT_TRUE(dialog->windowHandle()->frameMargins().isNull());
             if (!fixedClient.isEmpty()) {
                 EXPECT_EQ(dialog->size(), fixedClient);
-                EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
             }
-            dialog->reject();
+            EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+            dialog->windowHandle()->close(); // as the compositor may ask
+            EXPECT_FALSE(dialog->isVisible());
         });
     }
 }
