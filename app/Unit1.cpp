@@ -14,6 +14,7 @@
 #include "app/pane/RollAgain.h"
 #include "app/pane/SaveList.h"
 #include "app/StatusMessages.h"
+#include "app/StatusNote.h"
 #include "app/Unit2.h"
 #include "app/Unit3.h"
 #include "app/Unit4.h"
@@ -55,6 +56,7 @@ TForm1::TForm1(QWidget* parent)
     m_view = std::make_unique<PaneView>(*ui->RichEdit1);
     m_document = std::make_unique<PaneDocument>(*m_view);
     m_history = std::make_unique<ListHistory>(*m_view);
+    m_note = std::make_unique<StatusNote>(*ui->StatusBar1);
     m_document->setHistory(m_history.get());
     ui->RichEdit1->setAcceptRichText(false); // pasted text comes in plain, in the pane's font
     setPaperLook(*ui->RichEdit1);
@@ -354,7 +356,7 @@ void TForm1::RollTheRestAgain()
 void TForm1::say(const QString& message)
 {
     // For a few seconds only: a note about what just happened, not a state to clear by hand.
-    ui->StatusBar1->showMessage(message, kStatusMessageTime);
+    m_note->show(message);
 }
 
 void TForm1::showList(std::size_t index)

@@ -17,6 +17,7 @@
 class CopyQuestion;
 class ListHistory;
 class PaneView;
+class StatusNote;
 class QAction;
 class QFileDialog;
 class QMenu;
@@ -77,6 +78,7 @@ public:
     // The lists of this session: Previous List (Alt+Left) and Next List (Alt+Right), in the
     // pane's menu, and the mouse's back and forward buttons over the pane.
     ListHistory& history() { return *m_history; }
+    StatusNote& statusNote() { return *m_note; }
     QAction* previousListAction() const { return m_previousList; }
     QAction* nextListAction() const { return m_nextList; }
     // Shows another list of the session and says in the status bar which one it is.
@@ -154,6 +156,7 @@ private:
     std::unique_ptr<PaneView> m_view; // the pane as what the lists are shown in
     std::unique_ptr<PaneDocument> m_document;
     std::unique_ptr<ListHistory> m_history; // goes before the pane it shows its lists in
+    std::unique_ptr<StatusNote> m_note;
     std::unique_ptr<QPrinter> m_printer;
     QPrintDialog* m_printDialog = nullptr;
     QFileDialog* m_saveDialog = nullptr;

@@ -307,8 +307,8 @@ void Parser::rowLine()
 
 } // namespace
 
-LoadedTable::LoadedTable(Parsed&& parsed, std::string file, std::string text)
-    : core::TableSource{core::TableKind::Street, std::move(file), std::move(text)}, m_ward(parsed.ward),
+LoadedTable::LoadedTable(Parsed&& parsed, std::string fileName, std::string fileText)
+    : core::TableSource{core::TableKind::Street, std::move(fileName), std::move(fileText)}, m_ward(parsed.ward),
       m_wardLine(parsed.wardLine)
 {
     // The sections' texts and steps one after the other, day, any, night; the views into them

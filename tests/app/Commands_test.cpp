@@ -2,6 +2,8 @@
 
 #include "app/Application.h"
 #include "app/HelpViewer.h"
+#include "app/StatusMessages.h"
+#include "app/StatusNote.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/Unit3.h"
@@ -29,8 +31,31 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
+
+// A clock that moves only when the test moves it, calling what fell due on the way.
+class MovedClock final : public NoteClock {
+public:
+    void callAfter(int ms, std::function<void()> due) override
+    {
+        m_at = m_now + ms;
+        m_due = std::move(due);
+    }
+    void move(int ms)
+    {
+        m_now += ms;
+        if (m_due && m_now >= m_at)
+            std::exchange(m_due, {})();
+    }
+
+private:
+    long long m_now = 0;
+    long long m_at = 0;
+    std::function<void()> m_due;
+};
 
 class Commands : public ::testing::Test {
 protected:
@@ -344,11 +369,20 @@ TEST_F(Commands, RollingAgainWhereThereIsNothingToRollSaysSoInTheStatusBarForAFe
         EXPECT_EQ(pane->document()->availableUndoSteps() > steps, *c.said == 0) << "rolled or not";
     }
 
+    // The note stays its few seconds, and a newer one its own from when it came.
+    auto clock = std::make_unique<MovedClock>();
+    MovedClock& time = *clock;
+    form->statusNote().setClock(std::move(clock));
     at(0);
     QTest::keyClick(pane, Qt::Key_R, Qt::ControlModifier);
     ASSERT_FALSE(status->currentMessage().isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return status->currentMessage().isEmpty(); }, 10000))
-        << "the note stayed";
+    time.move(kStatusMessageTime - 1);
+    EXPECT_FALSE(status->currentMessage().isEmpty()) << "the note went early";
+    QTest::keyClick(pane, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    time.move(kStatusMessageTime - 1);
+    EXPECT_EQ(status->currentMessage().toStdString(), "No scene to roll again on this line.");
+    time.move(1);
+    EXPECT_EQ(status->currentMessage().toStdString(), "") << "the note stayed";
 }
 
 TEST_F(Commands, ThePlayersCopysDialogsAreTitledForThePlayersAndTheGameMastersKeepTheirTitles)

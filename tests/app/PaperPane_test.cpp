@@ -273,6 +273,6 @@ TEST_P(DialogFaces, EveryLabelStandsOutFromItsDialogsFace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DialogFaces, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
+                         [](const auto& test) { return test.param ? "Dark" : "Light"; });
 
 } // namespace

@@ -342,8 +342,8 @@ TEST(SaveList, APlayersCopyIsTheListWithoutItsSecretsAsTheCommandLineWritesIt)
     // unrtf sets the heading's tabs out in no-break spaces: blanks of any kind count as one.
     const auto blanksAsOne = [](std::vector<Paragraph> paragraphs) {
         for (Paragraph& paragraph : paragraphs)
-            for (TextRun& run : paragraph.runs)
-                run.text = QString::fromStdString(run.text).simplified().toStdString();
+            for (TextRun& piece : paragraph.runs)
+                piece.text = QString::fromStdString(piece.text).simplified().toStdString();
         return asShown(paragraphs);
     };
     const std::vector<Paragraph> shown = blanksAsOne(expected), read = blanksAsOne(*readBack);

@@ -295,7 +295,7 @@ TEST_P(WardTableShape, SizesCountsAndDecoratedRowsAreExact)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllWards, WardTableShape, ::testing::ValuesIn(shapes()),
-                         [](const auto& info) { return std::string(info.param.operation); });
+                         [](const auto& test) { return std::string(test.param.operation); });
 
 TEST(WardTableShape, CityOfTheDeadPatrolsWeighDifferentlyByDayAndNight)
 {

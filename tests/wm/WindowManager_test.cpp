@@ -837,7 +837,7 @@ TEST_F(UnderAWindowManager, ANameTypedQuicklyAndOneEnterInAFileDialogAndTheWindo
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     };
     EXPECT_EQ(bytes("opened.rtf"), bytes("tonight.rtf")) << "not the list as it was saved";
-    QTest::qWait(500);
+    ASSERT_TRUE(roundTrip(*form)); // all the X server had for it, a late list of completions too
     EXPECT_EQ(visiblePopup(), nullptr) << "a list of completions is left over the main window";
     EXPECT_TRUE(typeUntil("ctrl+2", [&] { return pane->toPlainText().startsWith("Street scenes"); }));
 }
