@@ -46,6 +46,7 @@ wait_for() {
 }
 
 backend=headless-backend.so
+renderer=()
 if command -v Xvfb >/dev/null; then
     exec 3>"$work/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
@@ -53,6 +54,7 @@ if command -v Xvfb >/dev/null; then
     if wait_for "$xvfb_pid" test -s "$work/display"; then
         export DISPLAY=":$(head -n 1 "$work/display")"
         backend=x11-backend.so
+        renderer=(--use-pixman) # drawn by the CPU: the virtual display has no GPU behind it
     else
         echo "Xvfb did not start: Weston runs headless, without a seat"
         cat "$work/xvfb.log"
@@ -62,8 +64,8 @@ fi
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 socket="vellmarch-test-$$"
-weston --backend="$backend" --socket="$socket" --width=1024 --height=768 --idle-time=0 --no-config \
-    >"$work/weston.log" 2>&1 &
+weston --backend="$backend" "${renderer[@]}" --socket="$socket" --width=1024 --height=768 --idle-time=0 \
+    --no-config >"$work/weston.log" 2>&1 &
 weston_pid=$!
 if ! wait_for "$weston_pid" test -S "$XDG_RUNTIME_DIR/$socket"; then
     echo "weston could not start here: the Wayland tests skip"
