@@ -10,7 +10,7 @@
 #include "app/Unit4.h"
 #include "app/Unit5.h"
 #include "app/core/Dice.h"
-#include "PaneReader.h"
+#include "PaneLines.h"
 
 #include "Modal.h"
 

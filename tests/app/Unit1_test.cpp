@@ -5,7 +5,7 @@
 #include "app/Unit3.h"
 #include "app/Unit4.h"
 #include "app/Unit5.h"
-#include "PaneReader.h"
+#include "PaneLines.h"
 
 #include "Modal.h"
 

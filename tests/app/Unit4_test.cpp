@@ -4,7 +4,7 @@
 #include "app/FormLook.h"
 #include "app/TabControl.h"
 #include "app/Unit1.h"
-#include "PaneReader.h"
+#include "PaneLines.h"
 
 #include "Modal.h"
 

@@ -3,7 +3,7 @@
 #include "app/PaneView.h"
 
 #include "app/core/Error.h"
-#include "PaneReader.h"
+#include "PaneLines.h"
 #include "pickpocket/PickpocketRun.h"
 #include "streetscene/StreetSceneRun.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Reads the pane back as lines with their size and colour, for the window tests.
+// Reads the pane back as lines with their size and colour, for the window's and the pane's tests.
 
 #include "PrintLine.h"
 #include "app/pane/PaneReader.h"

@@ -15,7 +15,7 @@
 #include "streetscene/StreetSceneRun.h"
 
 #include "LibreOffice.h"
-#include "PaneReader.h"
+#include "PaneLines.h"
 #include "SecretScenes.h"
 
 #include <QApplication>
