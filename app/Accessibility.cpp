@@ -275,7 +275,8 @@ void installAccessibility(QMainWindow& form)
     if (auto* pane = form.findChild<PaneEdit*>(QStringLiteral("RichEdit1"))) {
         // Where assistive technology was on while the window was built, Qt has made its own
         // reading of the pane already; it goes, and the next look makes the pane's own.
-        if (QAccessibleInterface* early = QAccessible::queryAccessibleInterface(pane);
+        if (QAccessibleInterface* early =
+                QAccessible::isActive() ? QAccessible::queryAccessibleInterface(pane) : nullptr;
             early && !dynamic_cast<PaneAccessible*>(early))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(early));
         announceHeadingChanges(*pane);
