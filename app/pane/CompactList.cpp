@@ -160,7 +160,15 @@ void CompactList::writeInto(QTextDocument& document) const
     document.setDefaultFont(m_defaultFont);
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
+    writeText(document);
+    giveOrigins(document);
+    Mirror mirror = mirrorLines();
+    new GeneratedList(document, std::move(mirror.pieces), mirror.fromDocument);
+    document.setUndoRedoEnabled(undo);
+}
 
+std::vector<QTextCharFormat> CompactList::charFormats() const
+{
     std::vector<QTextCharFormat> formats;
     formats.reserve(m_formats.size());
     for (const Format& format : m_formats) {
@@ -169,18 +177,23 @@ void CompactList::writeInto(QTextDocument& document) const
             plain.setProperty(kUserTextProperty, true);
         formats.push_back(format.secret ? secretFormat(plain) : plain);
     }
+    return formats;
+}
 
+void CompactList::writeText(QTextDocument& document) const
+{
     // Text of one format in a row, paragraph marks included, goes in with one insertion, as
     // the pane document writes a run: a generated list is a few dozen insertions, not one a line.
+    const std::vector<QTextCharFormat> formats = charFormats();
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     if (!m_blocks.empty())
         cursor.setBlockCharFormat(formats[m_blocks.front().mark]);
     QString pending;
-    int pendingFormat = -1;
-    const auto put = [&](QStringView text, int format) {
+    std::size_t pendingFormat = 0;
+    const auto put = [&](QStringView text, std::size_t format) {
         if (format != pendingFormat && !pending.isEmpty()) {
-            cursor.insertText(pending, formats[std::size_t(pendingFormat)]);
+            cursor.insertText(pending, formats[pendingFormat]);
             pending.clear();
         }
         pendingFormat = format;
@@ -199,35 +212,40 @@ void CompactList::writeInto(QTextDocument& document) const
         }
     }
     if (!pending.isEmpty())
-        cursor.insertText(pending, formats[std::size_t(pendingFormat)]);
+        cursor.insertText(pending, formats[pendingFormat]);
     cursor.endEditBlock();
+}
 
-    // The origins, and the mirror's lines: every block but the empty one that ends the pane, as
-    // the pane document writes them, a line of several sizes or colours read from the document.
-    std::vector<GeneratedList::Piece> pieces;
-    std::vector<std::size_t> fromDocument;
+void CompactList::giveOrigins(QTextDocument& document) const
+{
     QTextBlock into = document.begin();
-    at = 0;
-    run = 0;
-    for (std::size_t b = 0; b < m_blocks.size() && into.isValid(); ++b, into = into.next()) {
+    for (std::size_t b = 0; b < m_blocks.size() && into.isValid(); ++b, into = into.next())
+        if (m_blocks[b].origin > 0)
+            into.setUserData(new LineOrigin(m_origins[m_blocks[b].origin - 1], m_blocks[b].kept));
+}
+
+CompactList::Mirror CompactList::mirrorLines() const
+{
+    // Every block but the empty one that ends the pane, as the pane document writes them (the
+    // mirror adds that block of its own); a line of several sizes or colours, or with what the
+    // user typed, which the mirror does not say, is read from the document.
+    Mirror mirror;
+    const QStringView text(m_text);
+    qsizetype at = 0;
+    std::size_t run = 0;
+    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
         const Block& block = m_blocks[b];
-        if (block.origin > 0)
-            into.setUserData(new LineOrigin(m_origins[block.origin - 1], block.kept));
         const bool last = b + 1 == m_blocks.size();
         const Format& first = m_formats[block.runs > 0 ? m_runs[run].format : block.mark];
-        // What the user typed the mirror does not say: such a line is read from the document.
-        bool oneFormat = !last || block.runs == 0;
-        for (std::uint32_t r = 0; r < block.runs; ++r) {
-            const Format& next = m_formats[m_runs[run + r].format];
-            oneFormat = oneFormat && next.size == first.size && next.colour == first.colour && !next.typed;
-        }
-        if (!oneFormat)
-            fromDocument.push_back(b);
-        if (last) // the mirror adds the block that ends the pane of its own
+        // Text after the list's last line break is the user's, and none of the mirror's lines.
+        if ((last && block.runs > 0) || !inOneFormat(block, run, first))
+            mirror.fromDocument.push_back(b);
+        if (last)
             break;
-        if (pieces.empty() || pieces.back().size != first.size || pieces.back().colour != first.colour)
-            pieces.push_back(GeneratedList::Piece{first.size, first.colour, {}});
-        GeneratedList::Piece& piece = pieces.back();
+        if (mirror.pieces.empty() || mirror.pieces.back().size != first.size ||
+            mirror.pieces.back().colour != first.colour)
+            mirror.pieces.push_back(GeneratedList::Piece{first.size, first.colour, {}});
+        GeneratedList::Piece& piece = mirror.pieces.back();
         if (b > 0)
             piece.text += '\n';
         for (std::uint32_t r = 0; r < block.runs; ++r, ++run) {
@@ -238,6 +256,15 @@ void CompactList::writeInto(QTextDocument& document) const
             piece.text.append(utf8.constData(), std::size_t(utf8.size()));
         }
     }
-    new GeneratedList(document, std::move(pieces), fromDocument);
-    document.setUndoRedoEnabled(undo);
+    return mirror;
+}
+
+bool CompactList::inOneFormat(const Block& block, std::size_t firstRun, const Format& first) const
+{
+    for (std::uint32_t r = 0; r < block.runs; ++r) {
+        const Format& next = m_formats[m_runs[firstRun + r].format];
+        if (next.size != first.size || next.colour != first.colour || next.typed)
+            return false;
+    }
+    return true;
 }

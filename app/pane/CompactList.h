@@ -9,6 +9,7 @@
 // master keeps it; not kept is the undo history.
 // A list opened from a file is made the same way from the file's paragraphs and data.
 
+#include "app/pane/GeneratedList.h"
 #include "app/pane/PaneReader.h"
 #include "app/core/BuiltInSecrets.h"
 #include "app/core/ListData.h"
@@ -17,6 +18,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QTextCharFormat>
 
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +73,18 @@ private:
     std::uint16_t formatOf(const Format& format);
     void addRun(QStringView text, std::uint16_t format, Block& block);
     std::uint32_t originOf(const core::Origin& origin);
+
+    // Writing the list again: its text in the formats, the lines' origins, and the lines the
+    // fast save's mirror is given.
+    struct Mirror {
+        std::vector<GeneratedList::Piece> pieces;
+        std::vector<std::size_t> fromDocument; // the lines read from the document instead
+    };
+    std::vector<QTextCharFormat> charFormats() const;
+    void writeText(QTextDocument& document) const;
+    void giveOrigins(QTextDocument& document) const;
+    Mirror mirrorLines() const;
+    bool inOneFormat(const Block& block, std::size_t firstRun, const Format& first) const;
 
     QString m_text; // every block's text, one after the other, as the document holds it
     std::vector<Run> m_runs;
