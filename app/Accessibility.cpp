@@ -273,10 +273,9 @@ void installAccessibility(QMainWindow& form)
         factoryInstalled = true;
     }
     if (auto* pane = form.findChild<PaneEdit*>(QStringLiteral("RichEdit1"))) {
-        // Where assistive technology was on while the window was built, Qt has made its own
-        // reading of the pane already; it goes, and the next look makes the pane's own.
-        if (QAccessibleInterface* early =
-                QAccessible::isActive() ? QAccessible::queryAccessibleInterface(pane) : nullptr;
+        // Qt makes its own reading of a widget as soon as the form names it, whether or not
+        // assistive technology is on; the pane's goes, and the next look makes the pane's own.
+        if (QAccessibleInterface* early = QAccessible::queryAccessibleInterface(pane);
             early && !dynamic_cast<PaneAccessible*>(early))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(early));
         announceHeadingChanges(*pane);
