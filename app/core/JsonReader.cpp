@@ -212,7 +212,9 @@ private:
     void lineValue(const Value& value);
     void secretValue(const Value& value);
     void tableValue(const Value& value);
+    void startSettings();
     void startLines();
+    void startTables();
     void endLine();
     void endTable();
 
@@ -256,11 +258,7 @@ ListHandler::Place ListHandler::placeFor(Value::Kind kind)
     switch (m_places.back()) {
     case Place::Top:
         if (m_key == "settings" && object) {
-            // A key given twice counts as its last, as other readers of JSON take it.
-            m_settingsSeen = true;
-            m_settingsDamaged = m_settingsDone = false;
-            m_ward = m_time = m_season = Word{};
-            m_addOne = Field{};
+            startSettings();
             return Place::Settings;
         }
         if (m_key == "lines" && !object) {
@@ -268,9 +266,7 @@ ListHandler::Place ListHandler::placeFor(Value::Kind kind)
             return Place::Lines;
         }
         if (m_key == "tables" && !object) {
-            m_tablesSeen = true;
-            m_tablesDamaged = m_tablesDone = false;
-            m_file.tables.clear();
+            startTables();
             return Place::Tables;
         }
         topValue(Value{kind});
@@ -473,6 +469,22 @@ void ListHandler::tableValue(const Value& value)
         m_tableName.take(value);
     else if (m_key == "text")
         m_tableText.take(value);
+}
+
+void ListHandler::startSettings()
+{
+    // A key given twice counts as its last, as other readers of JSON take it.
+    m_settingsSeen = true;
+    m_settingsDamaged = m_settingsDone = false;
+    m_ward = m_time = m_season = Word{};
+    m_addOne = Field{};
+}
+
+void ListHandler::startTables()
+{
+    m_tablesSeen = true;
+    m_tablesDamaged = m_tablesDone = false;
+    m_file.tables.clear();
 }
 
 void ListHandler::startLines()

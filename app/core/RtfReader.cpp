@@ -229,6 +229,24 @@ struct FontCodePage {
     bool operator<(const FontCodePage& other) const { return font < other.font; }
 };
 
+// A font table's entry as it is read: its number, and the code page its \fcharset or \cpg says.
+struct FontEntry {
+    long font = -1;
+    int codePage = 0;
+    bool given = false;
+};
+
+// The code page of a font's \fcharset, as FontCodePage holds it: \fcharset1 is the default
+// character set, which is the document's own.
+int codePageOfFontCharset(long parameter)
+{
+    const int charset = static_cast<int>(std::clamp(parameter, 0L, 255L));
+    if (charset == 1)
+        return 0;
+    const int page = codePageOfCharset(charset);
+    return page != 0 ? page : -charset - 1;
+}
+
 // Where a character of a line's text reads as one of another length (a line feed as the line
 // break within the line, a NUL as U+FFFD), and by how many bytes the text has grown up to there.
 struct Move {
@@ -264,6 +282,7 @@ private:
     void skipGroup(); // the rest of the group just opened, its closing brace included
     void readColourTable();
     void readFontTable();
+    void fontWord(const ControlWord& word, FontEntry& entry);
     void endOfRead();
 
     template <typename Take> void readData(Take take);
@@ -454,11 +473,7 @@ void Reader::readColourTable()
 // \cpg. Its entries come in groups of their own or one after the other, each ending at ';'.
 void Reader::readFontTable()
 {
-    struct Entry {
-        long font = -1;
-        int codePage = 0;
-        bool given = false;
-    } entry;
+    FontEntry entry;
     const auto keep = [&] {
         if (entry.font >= 0 && entry.given)
             m_fonts.push_back({entry.font, entry.codePage});
@@ -490,25 +505,29 @@ void Reader::readFontTable()
             ++m_at;
             keep();
         } else if (c == '\\') {
-            const ControlWord word = readControl();
-            if (word.name == "f" && word.hasParameter) {
-                entry.font = word.parameter;
-            } else if (word.name == "fcharset" && word.hasParameter && !entry.given) {
-                const int charset = static_cast<int>(std::clamp(word.parameter, 0L, 255L));
-                const int page = codePageOfCharset(charset);
-                entry.codePage = charset == 1 ? 0 : page != 0 ? page : -charset - 1;
-                entry.given = true;
-            } else if (word.name == "cpg" && word.hasParameter) {
-                entry.codePage = static_cast<int>(std::clamp(word.parameter, 0L, 100000L));
-                entry.given = true;
-            } else if (word.name == "bin" && word.hasParameter) {
-                skipBinary(word.parameter);
-            }
+            fontWord(readControl(), entry);
         } else {
             ++m_at; // the font's name
         }
     }
     fail("it is cut short");
+}
+
+void Reader::fontWord(const ControlWord& word, FontEntry& entry)
+{
+    if (!word.hasParameter)
+        return;
+    if (word.name == "f") {
+        entry.font = word.parameter;
+    } else if (word.name == "fcharset" && !entry.given) {
+        entry.codePage = codePageOfFontCharset(word.parameter);
+        entry.given = true;
+    } else if (word.name == "cpg") {
+        entry.codePage = static_cast<int>(std::clamp(word.parameter, 0L, 100000L));
+        entry.given = true;
+    } else if (word.name == "bin") {
+        skipBinary(word.parameter);
+    }
 }
 
 Colour Reader::colourNow() const
