@@ -16,6 +16,7 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QUrl>
 
 #include <memory>
@@ -123,10 +124,12 @@ void PaneEdit::showMarks()
 
 void PaneEdit::paintEvent(QPaintEvent* event)
 {
-    // The band goes under the text, which Qt paints over the page, and the stroke over
-    // whatever Qt paints in the margin. Only the lines in view are looked at, so a list of any
-    // length costs the same.
-    std::vector<QRect> rows;
+    // The band goes under the text, which Qt paints over the page, and the strokes and the
+    // secrets' underline over it. Only the lines in view are looked at, so a list of any length
+    // costs the same.
+    std::vector<QRect> kept;
+    std::vector<QRect> revealed;
+    std::vector<QLine> secrets;
     const QRect area = event->rect();
     const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
     QAbstractTextDocumentLayout* layout = document()->documentLayout();
@@ -135,23 +138,58 @@ void PaneEdit::paintEvent(QPaintEvent* event)
         const QRectF rect = layout->blockBoundingRect(block).translated(-offset);
         if (rect.top() > area.bottom())
             break;
+        const QRect row(0, qRound(rect.top()), viewport()->width(), qRound(rect.height()));
         if (isKept(block))
-            rows.emplace_back(0, qRound(rect.top()), viewport()->width(), qRound(rect.height()));
+            kept.push_back(row);
+        if (isRevealed(block))
+            revealed.push_back(row);
+        addSecretLines(block, offset, secrets);
     }
-    if (rows.empty()) {
-        QTextEdit::paintEvent(event);
-        return;
-    }
-    {
+    if (!kept.empty()) {
         QPainter painter(viewport());
-        for (const QRect& row : rows)
+        for (const QRect& row : kept)
             painter.fillRect(row, keptBandColour());
     }
     QTextEdit::paintEvent(event);
+    if (kept.empty() && revealed.empty() && secrets.empty())
+        return;
     QPainter painter(viewport());
     constexpr int kStroke = 3; // within the page's margin, left of the text
-    for (const QRect& row : rows)
+    for (const QRect& row : kept)
         painter.fillRect(QRect(row.left(), row.top(), kStroke, row.height()), keptStrokeColour());
+    for (const QRect& row : revealed)
+        painter.fillRect(QRect(row.right() - kStroke, row.top(), kStroke, row.height()),
+                         revealedStrokeColour());
+    QPen dotted(secretMarkColour(), 1, Qt::DotLine);
+    painter.setPen(dotted);
+    for (const QLine& line : secrets)
+        painter.drawLine(line);
+}
+
+void PaneEdit::addSecretLines(const QTextBlock& block, const QPoint& offset, std::vector<QLine>& lines) const
+{
+    // Under each secret part of the line, on each row of the line it takes, just below the text.
+    const QTextLayout* text = block.layout();
+    if (!text)
+        return;
+    const QPointF origin = text->position() - offset;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (!isSecret(fragment.charFormat()))
+            continue;
+        const int from = fragment.position() - block.position();
+        const int to = from + fragment.length();
+        for (int i = 0; i < text->lineCount(); ++i) {
+            const QTextLine row = text->lineAt(i);
+            const int start = std::max(from, row.textStart());
+            const int end = std::min(to, row.textStart() + row.textLength());
+            if (start >= end)
+                continue;
+            const int y = qRound(origin.y() + row.y() + row.ascent() + row.descent() / 2 + 1);
+            lines.emplace_back(qRound(origin.x() + row.cursorToX(start)), y,
+                               qRound(origin.x() + row.cursorToX(end)), y);
+        }
+    }
 }
 
 QStringList PaneEdit::droppedFiles(const QMimeData* data)

@@ -3,15 +3,19 @@
 // The main window's pane: a rich-text edit whose context menu (right click, the Menu key,
 // Shift+F10) the window adds its own entries to, above Qt's edit entries, for the line under
 // the pointer (or at the text cursor, from the keyboard). It shows which lines are kept (see
-// KeepLines.h) with a band and a stroke painted under the text, never part of the document.
+// KeepLines.h) with a band and a stroke painted under the text, which lines the players see
+// (Reveal.h) with a stroke at the right, and what they never see, the secret parts of lines,
+// with a dotted underline: all painted, never part of the document.
 
 #include <QTextCursor>
 #include <QStringList>
 #include <QTextEdit>
 
 #include <functional>
+#include <vector>
 
 class QMenu;
+class QTextBlock;
 
 class PaneEdit final : public QTextEdit {
     Q_OBJECT
@@ -58,6 +62,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The dotted underline of the line's secret parts, in the viewport's coordinates.
+    void addSecretLines(const QTextBlock& block, const QPoint& offset, std::vector<QLine>& lines) const;
+
     MenuExtension m_extension;
     std::function<void()> m_back;
     std::function<void()> m_forward;

@@ -69,6 +69,16 @@ QString nothingToKeepScene()
     return QStringLiteral("No scene to keep on this line.");
 }
 
+QString nothingToReveal()
+{
+    return QStringLiteral("Nothing to reveal on this line.");
+}
+
+QString nothingToRevealScene()
+{
+    return QStringLiteral("No scene to reveal on this line.");
+}
+
 QString nothingToRollTheRest(bool anyKept)
 {
     return anyKept ? QStringLiteral("Everything in this list is kept: nothing to roll again.")

@@ -30,6 +30,8 @@ QString nothingToRollScene();
 QString nothingToKeep();
 QString nothingToKeepScene();
 QString nothingToRollTheRest(bool anyKept);
+QString nothingToReveal();
+QString nothingToRevealScene();
 
 // Load Tables... once the files are read: which file now stands for which ward or item table
 // (the wards in their order, then the common items and the valuables), and, where other tables

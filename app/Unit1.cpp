@@ -10,6 +10,8 @@
 #include "app/pane/ListHistory.h"
 #include "app/pane/OpenList.h"
 #include "app/pane/PlayersCopy.h"
+#include "app/pane/Reveal.h"
+#include "app/PlayersView.h"
 #include "app/PrintList.h"
 #include "app/pane/RollAgain.h"
 #include "app/pane/SaveList.h"
@@ -179,6 +181,18 @@ void TForm1::addCommands()
                             &TForm1::OpenList);
     m_loadTables = addCommand(QStringLiteral("Load Tables..."), "actLoadTables",
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &TForm1::LoadStreetTables);
+    m_showPlayersView = addCommand(QStringLiteral("Show Players' View"), "actShowPlayersView",
+                                   QKeySequence(Qt::Key_F12), &TForm1::ShowPlayersView);
+    m_revealLine = addCommand(QStringLiteral("Reveal This Item"), "actRevealLine",
+                              QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::RevealLine);
+    m_revealScene = addCommand(QStringLiteral("Reveal This Scene"), "actRevealScene",
+                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), &TForm1::RevealScene);
+    m_revealLine->setCheckable(true); // checked where the players see the line
+    m_revealScene->setCheckable(true);
+    m_revealAll = addCommand(QStringLiteral("Reveal All"), "actRevealAll",
+                             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E), &TForm1::RevealAll);
+    m_hideAll = addCommand(QStringLiteral("Hide All"), "actHideAll",
+                           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H), &TForm1::HideAll);
     m_builtInTables = new QAction(QStringLiteral("Use Built-in Tables"), this);
     m_builtInTables->setObjectName(QStringLiteral("actBuiltInTables"));
     m_builtInTables->setEnabled(false); // until a table is loaded
@@ -214,7 +228,7 @@ void TForm1::addCommands()
 
     ui->RichEdit1->setMenuExtension([this](QMenu& menu, const QTextCursor& at) {
         addRollEntries(menu, at);
-        addListEntries(menu);
+        addListEntries(menu, at);
     });
 }
 
@@ -268,7 +282,7 @@ void TForm1::addRollEntries(QMenu& menu, const QTextCursor& at)
     connect(&menu, &QMenu::aboutToHide, m_rollLine, [line = m_rollLine] { line->setEnabled(true); });
 }
 
-void TForm1::addListEntries(QMenu& menu)
+void TForm1::addListEntries(QMenu& menu, const QTextCursor& at)
 {
     // A submenu of its own, after what acts on the line and before Qt's edit entries.
     const QList<QAction*> actions = menu.actions();
@@ -298,7 +312,27 @@ void TForm1::addListEntries(QMenu& menu)
         lists << entry;
     }
     submenu(QStringLiteral("Lists"), lists);
-    submenu(QStringLiteral("Players' Copy"), {m_copyForPlayers, m_printPlayers, m_savePlayers});
+    // The players' view and what it shows of the line, then the copies for the players.
+    QList<QAction*> players{m_showPlayersView};
+    const RevealChoices reveal = revealChoicesAt(lineAt(at));
+    if (reveal.line) {
+        m_revealLine->setText(reveal.item ? QStringLiteral("Reveal This Item")
+                                          : QStringLiteral("Reveal This Element"));
+        m_revealLine->setChecked(reveal.lineRevealed);
+        players << m_revealLine;
+    }
+    if (reveal.scene) {
+        m_revealScene->setChecked(reveal.sceneRevealed);
+        players << m_revealScene;
+    }
+    auto* revealSeparator = new QAction(&menu);
+    revealSeparator->setSeparator(true);
+    auto* copiesSeparator = new QAction(&menu);
+    copiesSeparator->setSeparator(true);
+    players << m_revealAll << m_hideAll << copiesSeparator << m_copyForPlayers << m_printPlayers
+            << m_savePlayers;
+    players.insert(1, revealSeparator);
+    submenu(QStringLiteral("Players' Copy"), players);
     // Which tables of one's own are in use now, greyed: a note, not a command.
     QList<QAction*> tables{m_loadTables, m_builtInTables};
     auto* tablesSeparator = new QAction(&menu);
@@ -342,6 +376,39 @@ void TForm1::KeepScene()
 {
     if (!toggleKeepScene(*ui->RichEdit1->document(), lineAt(ui->RichEdit1->menuTarget())))
         say(nothingToKeepScene());
+    ui->RichEdit1->showMarks();
+}
+
+void TForm1::ShowPlayersView()
+{
+    if (!m_playersView)
+        m_playersView = std::make_unique<PlayersView>(*ui->RichEdit1);
+    m_playersView->present();
+}
+
+void TForm1::RevealLine()
+{
+    if (!toggleRevealLine(*ui->RichEdit1->document(), lineAt(ui->RichEdit1->menuTarget())))
+        say(nothingToReveal());
+    ui->RichEdit1->showMarks();
+}
+
+void TForm1::RevealScene()
+{
+    if (!toggleRevealScene(*ui->RichEdit1->document(), lineAt(ui->RichEdit1->menuTarget())))
+        say(nothingToRevealScene());
+    ui->RichEdit1->showMarks();
+}
+
+void TForm1::RevealAll()
+{
+    revealAll(*ui->RichEdit1->document());
+    ui->RichEdit1->showMarks();
+}
+
+void TForm1::HideAll()
+{
+    hideAll(*ui->RichEdit1->document());
     ui->RichEdit1->showMarks();
 }
 

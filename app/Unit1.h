@@ -17,6 +17,7 @@
 class CopyQuestion;
 class ListHistory;
 class PaneView;
+class PlayersView;
 class StatusNote;
 class QAction;
 class QFileDialog;
@@ -96,6 +97,23 @@ public:
     QAction* printPlayersAction() const { return m_printPlayers; }
     QAction* savePlayersAction() const { return m_savePlayers; }
 
+    // The players' view (Show Players' View, F12, in the Players' Copy submenu): a window of its
+    // own with what the players may see, made on first use. What it shows below the headings is
+    // revealed by Reveal This Item / Element (Ctrl+E, on a scene's title its scene) and Reveal
+    // This Scene (Ctrl+Shift+E), the same again hides it, and Reveal All (Ctrl+Alt+E) and Hide
+    // All (Ctrl+Alt+H); each is one step of undo.
+    void ShowPlayersView();
+    void RevealLine();
+    void RevealScene();
+    void RevealAll();
+    void HideAll();
+    PlayersView* playersView() const { return m_playersView.get(); }
+    QAction* showPlayersViewAction() const { return m_showPlayersView; }
+    QAction* revealLineAction() const { return m_revealLine; }
+    QAction* revealSceneAction() const { return m_revealScene; }
+    QAction* revealAllAction() const { return m_revealAll; }
+    QAction* hideAllAction() const { return m_hideAll; }
+
     // Open List... (Ctrl+O, in the Lists submenu): saved lists back as lists of the session, at
     // the newest end, alive (see app/pane/OpenList.h). The files given to the program and the
     // files dropped on the pane come in the same way, in order; a file refused says why in the
@@ -131,7 +149,7 @@ private:
     // The window's commands as actions with their shortcuts, each doing what its button does.
     void addCommands();
     void addRollEntries(QMenu& menu, const QTextCursor& at);
-    void addListEntries(QMenu& menu);
+    void addListEntries(QMenu& menu, const QTextCursor& at);
     QAction* addCommand(const QString& text, const char* name, const QKeySequence& keys,
                         void (TForm1::*handler)());
 
@@ -181,4 +199,10 @@ private:
     QString m_lastSaveName;    // as the user gave it, before ".rtf" is added
     QString m_lastPlayersName; // the same for the players' copy
     bool m_shown = false;
+    QAction* m_showPlayersView = nullptr;
+    QAction* m_revealLine = nullptr;
+    QAction* m_revealScene = nullptr;
+    QAction* m_revealAll = nullptr;
+    QAction* m_hideAll = nullptr;
+    std::unique_ptr<PlayersView> m_playersView; // goes first, before the pane it follows
 };

@@ -14,7 +14,10 @@ namespace {
 // out. The rest passes straight through, so a long list costs no more than before.
 class PlayersLineEnds final : public ParagraphSink {
 public:
-    PlayersLineEnds(const QTextDocument& pane, ParagraphSink& sink) : m_pane(pane), m_sink(sink) {}
+    PlayersLineEnds(const QTextDocument& pane, ParagraphSink& sink, int first = 0)
+        : m_pane(pane), m_sink(sink), m_paragraph(first)
+    {
+    }
 
     void run(QStringView text, int size, core::Colour colour) override
     {
@@ -84,7 +87,7 @@ private:
     const QTextDocument& m_pane;
     ParagraphSink& m_sink;
     std::vector<Held> m_held;
-    int m_paragraph = 0;
+    int m_paragraph;
 };
 
 // From the mirror where there is one, else from the document.
@@ -106,6 +109,15 @@ void readPane(const QTextDocument& pane, ParagraphSink& sink, Copy copy)
     } else {
         readLines(pane, sink, copy);
     }
+}
+
+void readPlayersBlocks(const QTextDocument& pane, int first, int count, ParagraphSink& sink)
+{
+    PlayersLineEnds players(pane, sink, first);
+    BlockReader reader(pane);
+    QTextBlock block = pane.findBlockByNumber(first);
+    for (int i = 0; i < count && block.isValid(); ++i, block = block.next())
+        reader.read(block, players, Copy::Players);
 }
 
 std::vector<core::Paragraph> paragraphsOf(const QTextDocument& pane, Copy copy)

@@ -16,5 +16,10 @@
 // a secret at a line's end leaves behind (as core::appendPublic does for the command line).
 void readPane(const QTextDocument& pane, ParagraphSink& sink, Copy copy = Copy::GameMaster);
 
+// The players' paragraphs of count blocks from the numbered one on, read from the document
+// itself, each as the players' copy of the whole pane has it: what a view of the players'
+// copy takes of the lines that changed.
+void readPlayersBlocks(const QTextDocument& pane, int first, int count, ParagraphSink& sink);
+
 // The same as whole paragraphs.
 std::vector<core::Paragraph> paragraphsOf(const QTextDocument& pane, Copy copy = Copy::GameMaster);

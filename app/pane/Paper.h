@@ -37,3 +37,17 @@ inline QColor keptStrokeColour()
 {
     return QColor(74, 128, 48);
 }
+
+// A line revealed to the players: a blue stroke at the pane's right edge, clear of the kept
+// stroke on the left, so that the game master sees at a glance how far the players have got.
+inline QColor revealedStrokeColour()
+{
+    return QColor(40, 90, 170);
+}
+
+// What the players never see, a secret part of a line: a dotted underline under it, in a
+// muted violet that no colour of the lists takes.
+inline QColor secretMarkColour()
+{
+    return QColor(128, 64, 160);
+}

@@ -209,6 +209,8 @@ std::pair<int, int> rollScene(QTextDocument& document, const SceneLines& scene, 
     bool kept = isKept(title);
     for (const int number : generated)
         kept = kept && isKept(document.findBlockByNumber(number));
+    // A scene the players see stays in their sight, as it comes up anew.
+    const bool revealed = isRevealed(title);
 
     const core::Origin origin = *originOf(title);
     core::MemoryDocument drawn;
@@ -231,12 +233,12 @@ std::pair<int, int> rollScene(QTextDocument& document, const SceneLines& scene, 
         if (!originOf(line))
             made.emplace_back();
         else if (std::size_t(next) < lines.size())
-            made.push_back({drawn.origins()[std::size_t(next++)], kept});
+            made.push_back({drawn.origins()[std::size_t(next++)], kept, revealed});
         else if (hasUserText(line))
             made.emplace_back();
     }
     for (std::size_t i = generated.size(); i < lines.size(); ++i)
-        made.push_back({drawn.origins()[i], kept});
+        made.push_back({drawn.origins()[i], kept, revealed});
 
     QTextCursor cursor(&document);
     cursor.beginEditBlock();

@@ -3,6 +3,7 @@
 // not in the table (or the other way round) fails here.
 
 #include "app/Application.h"
+#include "app/PlayersView.h"
 #include "app/Unit1.h"
 
 #include <QAction>
@@ -45,7 +46,11 @@ TEST(KeysInHelp, TheHelpsTableListsExactlyTheWindowsShortcutsAndThePanesOwnKeys)
     Application app;
     app.createForms();
     QSet<QString> window;
-    for (const QAction* action : app.Form1()->findChildren<QAction*>())
+    // The main window's, and the players' view's own.
+    app.Form1()->ShowPlayersView();
+    QList<QAction*> actions = app.Form1()->findChildren<QAction*>();
+    actions += app.Form1()->playersView()->findChildren<QAction*>();
+    for (const QAction* action : actions)
         for (const QKeySequence& keys : action->shortcuts())
             window.insert(keys.toString(QKeySequence::PortableText));
     ASSERT_FALSE(window.isEmpty());
