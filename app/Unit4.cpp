@@ -3,11 +3,14 @@
 
 #include "app/FormLook.h"
 
+#include <QCheckBox>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QRadioButton>
 
 #include <array>
 #include <limits>
@@ -38,7 +41,7 @@ QIcon tickIcon()
 // The chosen button of a page's radio group. One button of a group is always chosen (an
 // auto-exclusive button cannot be unchosen), so the fallback is never reached in use.
 template <typename Value, std::size_t N>
-Value chosen(const std::array<std::pair<const QRadioButton*, Value>, N>& group)
+Value chosen(const std::array<std::pair<QRadioButton*, Value>, N>& group)
 {
     for (const auto& [button, value] : group) {
         if (button->isChecked())
@@ -69,6 +72,7 @@ TfrmConfig::TfrmConfig(QWidget* parent) : ProgramDialog(parent), ui(std::make_un
         edit->setMaxLength(std::numeric_limits<int>::max());
 
     setTabOrder();
+    keepSettings();
 
     connect(ui->TabControl1, &TabControl::changed, this, &TfrmConfig::TabControl1Change);
     ui->TabControl1->setCurrentIndex(0);
@@ -107,47 +111,63 @@ void TfrmConfig::TabControl1Change()
         pages[selected]->show();
 }
 
-core::Settings TfrmConfig::settings() const
+void TfrmConfig::keepSettings()
 {
     using core::Season;
+    using core::Settings;
     using core::TimeOfDay;
     using core::Ward;
-    using WardGroup = std::array<std::pair<const QRadioButton*, Ward>, 7>;
 
-    const WardGroup pocketWards{{{ui->rbPPNorth, Ward::North},
-                                 {ui->rbPPSea, Ward::Sea},
-                                 {ui->rbPPDock, Ward::Dock},
-                                 {ui->rbPPTrade, Ward::Trades},
-                                 {ui->rbPPSouth, Ward::Southern},
-                                 {ui->rbPPCastle, Ward::Castle},
-                                 {ui->rbPPDead, Ward::CityOfTheDead}}};
-    const WardGroup sceneWards{{{ui->rbSSNorth, Ward::North},
-                                {ui->rbSSSea, Ward::Sea},
-                                {ui->rbSSDock, Ward::Dock},
-                                {ui->rbSSTrade, Ward::Trades},
-                                {ui->rbSSSouth, Ward::Southern},
-                                {ui->rbSSCastle, Ward::Castle},
-                                {ui->rbSSDead, Ward::CityOfTheDead}}};
-    const std::array<std::pair<const QRadioButton*, TimeOfDay>, 5> times{
-        {{ui->rbSSMorning, TimeOfDay::Morning},
-         {ui->rbSSMidday, TimeOfDay::Midday},
-         {ui->rbSSEvening, TimeOfDay::Evening},
-         {ui->rbSSNight, TimeOfDay::Night},
-         {ui->rbSSWitching, TimeOfDay::WitchingHour}}};
-    const std::array<std::pair<const QRadioButton*, Season>, 4> seasons{{{ui->rbSSWinter, Season::Winter},
-                                                                         {ui->rbSSSpring, Season::Spring},
-                                                                         {ui->RBSSSummer, Season::Summer},
-                                                                         {ui->rbSSAutumn, Season::Autumn}}};
+    keepChoice(Group<Ward, 7>{{{ui->rbPPNorth, Ward::North},
+                               {ui->rbPPSea, Ward::Sea},
+                               {ui->rbPPDock, Ward::Dock},
+                               {ui->rbPPTrade, Ward::Trades},
+                               {ui->rbPPSouth, Ward::Southern},
+                               {ui->rbPPCastle, Ward::Castle},
+                               {ui->rbPPDead, Ward::CityOfTheDead}}},
+               &Settings::pickpocketWard);
+    keepChoice(Group<Ward, 7>{{{ui->rbSSNorth, Ward::North},
+                               {ui->rbSSSea, Ward::Sea},
+                               {ui->rbSSDock, Ward::Dock},
+                               {ui->rbSSTrade, Ward::Trades},
+                               {ui->rbSSSouth, Ward::Southern},
+                               {ui->rbSSCastle, Ward::Castle},
+                               {ui->rbSSDead, Ward::CityOfTheDead}}},
+               &Settings::sceneWard);
+    keepChoice(Group<TimeOfDay, 5>{{{ui->rbSSMorning, TimeOfDay::Morning},
+                                    {ui->rbSSMidday, TimeOfDay::Midday},
+                                    {ui->rbSSEvening, TimeOfDay::Evening},
+                                    {ui->rbSSNight, TimeOfDay::Night},
+                                    {ui->rbSSWitching, TimeOfDay::WitchingHour}}},
+               &Settings::timeOfDay);
+    keepChoice(Group<Season, 4>{{{ui->rbSSWinter, Season::Winter},
+                                 {ui->rbSSSpring, Season::Spring},
+                                 {ui->RBSSSummer, Season::Summer},
+                                 {ui->rbSSAutumn, Season::Autumn}}},
+               &Settings::season);
+    keepText(*ui->Edit1, &Settings::pocketListsText);
+    keepText(*ui->Edit2, &Settings::streetScenesText);
+    m_settings.addOneItem = ui->cbDiscretion->isChecked();
+    connect(ui->cbDiscretion, &QCheckBox::toggled, this, [this](bool on) { m_settings.addOneItem = on; });
+}
 
-    core::Settings settings;
-    settings.pickpocketWard = chosen(pocketWards);
-    settings.sceneWard = chosen(sceneWards);
-    settings.timeOfDay = chosen(times);
-    settings.season = chosen(seasons);
-    settings.pocketListsText = ui->Edit1->text().toStdString();
-    settings.streetScenesText = ui->Edit2->text().toStdString();
-    settings.addOneItem = ui->cbDiscretion->isChecked();
-    return settings;
+template <typename Value, std::size_t N>
+void TfrmConfig::keepChoice(const Group<Value, N>& group, Value core::Settings::*setting)
+{
+    m_settings.*setting = chosen(group); // as the form comes
+    for (const auto& [button, value] : group) {
+        connect(button, &QRadioButton::toggled, this, [this, setting, choice = value](bool on) {
+            if (on)
+                m_settings.*setting = choice;
+        });
+    }
+}
+
+void TfrmConfig::keepText(QLineEdit& edit, std::string core::Settings::*setting)
+{
+    m_settings.*setting = edit.text().toStdString();
+    connect(&edit, &QLineEdit::textChanged, this,
+            [this, setting](const QString& text) { m_settings.*setting = text.toStdString(); });
 }
 
 void TfrmConfig::keyPressEvent(QKeyEvent* event)
