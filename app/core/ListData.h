@@ -30,6 +30,7 @@ struct LineData {                 // what a paragraph carries beside its text
     std::vector<Span> typed;      // what the user typed into a generated line (kept by
                                   // rolling again), sorted and apart
     bool kept = false;            // a mark a later feature sets; written and read already
+    bool revealed = false;        // the players' view shows the line (RTF only)
 
     bool operator==(const LineData&) const = default;
 };

@@ -925,16 +925,22 @@ void Reader::lineGroup(std::string_view text)
         nameTable(m_runItems.common);
         nameTable(m_runItems.valuables);
     }
-    // Secret spans (s), typed spans (u) and the kept mark (k) are this version's; what a
-    // field of theirs holds is read or the file refused, since a span misread could show the
-    // players what it hides. A field of another name is a later version's, and passed over.
+    // Secret spans (s), typed spans (u), the kept mark (k) and the revealed mark (r) are this
+    // version's; what a field of theirs holds is read or the file refused, since a span misread
+    // could show the players what it hides. A field of another name is a later version's, and
+    // passed over.
     for (std::string_view word = nextWord(rest); !word.empty(); word = nextWord(rest)) {
         const Field field = fieldOf(word);
         if (field.name == "k" && field.value.empty() && !line.kept) {
             line.kept = true;
             continue;
         }
-        if (!field.name.empty() && field.name != "k" && field.name != "s" && field.name != "u")
+        if (field.name == "r" && field.value.empty() && !line.revealed) {
+            line.revealed = true;
+            continue;
+        }
+        if (!field.name.empty() && field.name != "k" && field.name != "r" && field.name != "s" &&
+            field.name != "u")
             continue;
         const std::size_t dash = field.value.find('-');
         const auto begin =

@@ -174,6 +174,8 @@ void RtfWriter::writeLineGroup()
     writeSpans('u', m_lineTyped);
     if (m_lineKept)
         m_buffer += " k";
+    if (m_lineRevealed)
+        m_buffer += " r";
     m_buffer += '}';
 }
 
@@ -181,7 +183,7 @@ void RtfWriter::lineData(const LineData& line)
 {
     if (!m_withData)
         return;
-    if (!line.origin && line.secrets.empty() && line.typed.empty() && !line.kept)
+    if (!line.origin && line.secrets.empty() && line.typed.empty() && !line.kept && !line.revealed)
         return; // a line of the user's own and nothing more: no group says so
     if (line.origin) {
         const Origin& origin = *line.origin;
@@ -221,6 +223,7 @@ void RtfWriter::lineData(const LineData& line)
     m_lineSecrets.assign(line.secrets.begin(), line.secrets.end());
     m_lineTyped.assign(line.typed.begin(), line.typed.end());
     m_lineKept = line.kept;
+    m_lineRevealed = line.revealed;
 }
 
 void RtfWriter::finish()

@@ -115,6 +115,7 @@ private:
     std::vector<Span> m_lineSecrets;
     std::vector<Span> m_lineTyped;
     bool m_lineKept = false;
+    bool m_lineRevealed = false;
 };
 
 // What every file the writer writes begins with, by which a reader knows the program's own.

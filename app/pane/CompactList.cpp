@@ -19,7 +19,7 @@ CompactList::CompactList(const QTextDocument& document) : m_defaultFont(document
     BlockReader reader(document);
     std::vector<int> known; // the document's format indexes as ours, -1 where not yet seen
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        Block kept{0, 0, formatOf(reader, known, block.charFormatIndex()), isKept(block)};
+        Block kept{0, 0, formatOf(reader, known, block.charFormatIndex()), isKept(block), isRevealed(block)};
         if (const std::optional<core::Origin> origin = ::originOf(block))
             kept.origin = originOf(*origin);
         // Qt leaves neighbouring pieces of one format apart now and then: one run says it.
@@ -101,7 +101,8 @@ void CompactList::addParagraphs(const std::vector<core::Paragraph>& paragraphs, 
     for (std::size_t p = 0; p < paragraphs.size(); ++p) {
         const core::Paragraph& paragraph = paragraphs[p];
         const core::LineData& data = dataOf(p);
-        Block block{0, 0, formatOf(Format{paragraph.size, paragraph.colour}), data.kept && data.origin};
+        Block block{0, 0, formatOf(Format{paragraph.size, paragraph.colour}), data.kept && data.origin,
+                    data.revealed && data.origin};
         if (data.origin)
             block.origin = originOf(*data.origin);
         // Each run in pieces where a secret or a typed part begins or ends within it.
@@ -134,7 +135,7 @@ void CompactList::addParagraphs(const std::vector<core::Paragraph>& paragraphs, 
     // The pane ends after a line break: the empty block after the last line, in its format.
     const std::uint16_t last =
         m_blocks.empty() ? formatOf(Format{core::kBaseSize, core::Colour::Default}) : m_blocks.back().mark;
-    m_blocks.push_back(Block{0, 0, last, false});
+    m_blocks.push_back(Block{0, 0, last, false, false});
     m_text.squeeze();
 }
 
@@ -221,7 +222,8 @@ void CompactList::giveOrigins(QTextDocument& document) const
     QTextBlock into = document.begin();
     for (std::size_t b = 0; b < m_blocks.size() && into.isValid(); ++b, into = into.next())
         if (m_blocks[b].origin > 0)
-            into.setUserData(new LineOrigin(m_origins[m_blocks[b].origin - 1], m_blocks[b].kept));
+            into.setUserData(
+                new LineOrigin(m_origins[m_blocks[b].origin - 1], m_blocks[b].kept, m_blocks[b].revealed));
 }
 
 CompactList::Mirror CompactList::mirrorLines() const

@@ -64,6 +64,7 @@ private:
         std::uint32_t origin; // into m_origins, plus one; none is 0
         std::uint16_t mark;   // the format of its paragraph mark
         bool kept;            // the line is kept (see LineOrigin)
+        bool revealed;        // the players' view shows it
     };
 
     // The paragraphs as blocks, each with what dataOf(its index) says of it.

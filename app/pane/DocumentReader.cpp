@@ -34,6 +34,7 @@ public:
             return;
         m_line.origin = originOf(block);
         m_line.kept = isKept(block);
+        m_line.revealed = isRevealed(block);
         m_line.secrets.clear();
         m_line.typed.clear();
         m_bytes = 0;
@@ -67,6 +68,7 @@ void lineDataOf(const QTextBlock& block, core::LineData& line)
 {
     line.origin = originOf(block);
     line.kept = isKept(block);
+    line.revealed = isRevealed(block);
     line.secrets.clear();
     line.typed.clear();
     std::size_t bytes = 0;

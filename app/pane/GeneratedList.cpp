@@ -176,6 +176,7 @@ void GeneratedList::readWritten(const Line& line, const QTextBlock& block, Parag
     if (withData) {
         m_data.origin = originOf(block);
         m_data.kept = isKept(block);
+        m_data.revealed = isRevealed(block);
         m_data.secrets.assign(m_secrets.begin() + line.secrets,
                               m_secrets.begin() + line.secrets + line.secretCount);
         m_data.typed.clear();

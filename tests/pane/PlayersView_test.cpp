@@ -312,4 +312,50 @@ TEST_F(PlayersViewTest, ZoomChangesOnlyTheViewAndItClosesWithTheMainWindow)
     EXPECT_FALSE(view->isVisible());
 }
 
+TEST_F(PlayersViewTest, RevealMarksSurviveSaveAndOpenAndTheListsOfTheSession)
+{
+    generate(streetscene::run, secretScenes("3"), kSecretScenesSeed);
+    ASSERT_TRUE(toggleRevealScene(document(), blockWith(core::LineRole::SceneTitle, 0)));
+    ASSERT_TRUE(toggleRevealLine(document(), blockWith(core::LineRole::SceneElement, 6)));
+    const auto marks = [this] {
+        std::vector<int> revealed;
+        for (QTextBlock block = document().begin(); block.isValid(); block = block.next())
+            if (isRevealed(block))
+                revealed.push_back(block.blockNumber());
+        return revealed;
+    };
+    const std::vector<int> marked = marks();
+    ASSERT_GT(marked.size(), 2u);
+    open();
+    const std::vector<Line> seen = shown();
+
+    QTemporaryDir folder;
+    const QString list = folder.filePath(QStringLiteral("list.rtf"));
+    const QString players = folder.filePath(QStringLiteral("players.rtf"));
+    saveRtf(document(), list, Copy::GameMaster);
+    saveRtf(document(), players, Copy::Players);
+    form->openFiles({list, players});
+    EXPECT_TRUE(marks().empty()) << "a players' copy carries no mark";
+    form->previousListAction()->trigger();
+    EXPECT_EQ(marks(), marked) << "opened again";
+    EXPECT_EQ(shown(), seen);
+
+    // Into the lists of the session and back, whole and compact.
+    const std::size_t index = form->history().shownIndex();
+    for (const bool compact : {false, true}) {
+        SCOPED_TRACE(compact ? "compact" : "whole");
+        generate(pickpocket::run, dockPockets("1"));
+        if (compact)
+            form->history().setMemoryBounds(1, 0);
+        ASSERT_EQ(form->history().isCompact(index), compact);
+        while (form->history().shownIndex() > index)
+            form->previousListAction()->trigger();
+        EXPECT_EQ(marks(), marked);
+        EXPECT_EQ(shown(), seen);
+        while (form->history().hasNext())
+            form->nextListAction()->trigger();
+        form->history().setMemoryBounds(ListHistory::kLiveLists, ListHistory::kLiveBytes);
+    }
+}
+
 } // namespace
