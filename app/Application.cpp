@@ -111,7 +111,7 @@ Application& Application::instance()
 
 void Application::createForms()
 {
-    m_form1 = std::make_unique<TForm1>();
+    m_form1 = std::make_unique<TForm1>(*this);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 // The four dialogs are made when they are first asked for, not before the main window shows,
 // and kept: hidden until a command shows one modally, they keep their state between openings.
 
+#include "app/MainWindowHost.h"
 #include "app/core/Settings.h"
 
 #include <QString>
@@ -21,7 +22,7 @@ class TfrmConfirm;
 class TfrmClose;
 class ModalDialogKeeper;
 
-class Application {
+class Application final : public MainWindowHost {
 public:
     Application();
     ~Application();
@@ -35,21 +36,21 @@ public:
     int run(const QStringList& files = {});
 
     const QString& title() const { return m_title; }
-    const QString& helpFile() const { return m_helpFile; }
+    const QString& helpFile() const override { return m_helpFile; }
 
     TForm1* Form1() const { return m_form1.get(); }
-    TfrmAbout* frmAbout();
-    TfrmConfig* frmConfig();
-    TfrmConfirm* frmConfirm();
-    TfrmClose* frmClose();
+    TfrmAbout* frmAbout() override;
+    TfrmConfig* frmConfig() override;
+    TfrmConfirm* frmConfirm() override;
+    TfrmClose* frmClose() override;
 
     // The settings as the configuration dialog holds them: the start-up settings until it
     // has been made.
-    core::Settings settings() const;
+    core::Settings settings() const override;
 
     // The standard error report: a box owned by the application, captioned with its title,
     // with the error icon and one OK button; a long message wraps within the screen.
-    void showError(std::string_view message) const;
+    void showError(std::string_view message) const override;
 
 private:
     QString m_title;

@@ -2,7 +2,7 @@
 #include "ui_Unit1.h"
 
 #include "app/FormLook.h"
-#include "app/Application.h"
+#include "app/MainWindowHost.h"
 #include "app/HelpViewer.h"
 #include "app/ModalDialogs.h"
 #include "app/PaneView.h"
@@ -49,10 +49,33 @@
 namespace {
 // The window's outer size, frame included.
 constexpr QSize kOuterSize(696, 510);
+
+// A standard file dialog of the window's, made on first use and kept: it stays where the user
+// put it, and its list of completions stays inside it.
+struct FileDialogKind {
+    const char* name;
+    QString title;
+    QFileDialog::AcceptMode mode;
+    QFileDialog::FileMode files;
+    QStringList filters;
+};
+
+QFileDialog* makeFileDialog(QWidget& parent, const FileDialogKind& kind)
+{
+    auto* dialog = new QFileDialog(&parent, kind.title);
+    dialog->setObjectName(QString::fromLatin1(kind.name));
+    dialog->setAcceptMode(kind.mode);
+    dialog->setFileMode(kind.files);
+    dialog->setNameFilters(kind.filters);
+    keepPlace(*dialog);
+    keepCompletionsInTheDialog(*dialog);
+    return dialog;
+}
 } // namespace
 
-TForm1::TForm1(QWidget* parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), m_tables(std::make_unique<TablesInUse>())
+TForm1::TForm1(MainWindowHost& host, QWidget* parent)
+    : QMainWindow(parent), m_host(host), ui(std::make_unique<Ui::TForm1>()),
+      m_tables(std::make_unique<TablesInUse>())
 {
     ui->setupUi(this);
     m_view = std::make_unique<PaneView>(*ui->RichEdit1);
@@ -94,48 +117,54 @@ QPrintDialog* TForm1::PrintDialog1()
 QFileDialog* TForm1::SaveDialog1()
 {
     if (!m_saveDialog) {
-        m_saveDialog = new QFileDialog(this);
-        m_saveDialog->setObjectName(QStringLiteral("SaveDialog1"));
-        m_saveDialog->setAcceptMode(QFileDialog::AcceptSave);
-        m_saveDialog->setFileMode(QFileDialog::AnyFile);
-        m_saveDialog->setNameFilter(QStringLiteral("Rich Text Files (*.rtf)"));
+        m_saveDialog = makeFileDialog(*this, {"SaveDialog1",
+                                              {},
+                                              QFileDialog::AcceptSave,
+                                              QFileDialog::AnyFile,
+                                              {QStringLiteral("Rich Text Files (*.rtf)")}});
         m_saveDialog->setOption(QFileDialog::DontConfirmOverwrite); // saving over a list asks nothing
-        keepPlace(*m_saveDialog);
-        keepCompletionsInTheDialog(*m_saveDialog);
     }
     return m_saveDialog;
 }
 
 QFileDialog* TForm1::OpenDialog1()
 {
-    if (!m_openDialog) {
-        m_openDialog = new QFileDialog(this, QStringLiteral("Load Tables"));
-        m_openDialog->setObjectName(QStringLiteral("OpenDialog1"));
-        m_openDialog->setAcceptMode(QFileDialog::AcceptOpen);
-        m_openDialog->setFileMode(QFileDialog::ExistingFiles);
-        m_openDialog->setNameFilters({QStringLiteral("Tables (*.txt)"), QStringLiteral("All Files (*)")});
-        keepPlace(*m_openDialog);
-        keepCompletionsInTheDialog(*m_openDialog);
-    }
+    if (!m_openDialog)
+        m_openDialog =
+            makeFileDialog(*this, {"OpenDialog1",
+                                   QStringLiteral("Load Tables"),
+                                   QFileDialog::AcceptOpen,
+                                   QFileDialog::ExistingFiles,
+                                   {QStringLiteral("Tables (*.txt)"), QStringLiteral("All Files (*)")}});
     return m_openDialog;
 }
 
 QFileDialog* TForm1::OpenDialog2()
 {
-    if (!m_openListDialog) {
-        m_openListDialog = new QFileDialog(this, QStringLiteral("Open List"));
-        m_openListDialog->setObjectName(QStringLiteral("OpenDialog2"));
-        m_openListDialog->setAcceptMode(QFileDialog::AcceptOpen);
-        m_openListDialog->setFileMode(QFileDialog::ExistingFiles);
-        m_openListDialog->setNameFilters(
-            {QStringLiteral("Lists (*.rtf *.json)"), QStringLiteral("All Files (*)")});
-        keepPlace(*m_openListDialog);
-        keepCompletionsInTheDialog(*m_openListDialog);
-    }
+    if (!m_openListDialog)
+        m_openListDialog = makeFileDialog(
+            *this, {"OpenDialog2",
+                    QStringLiteral("Open List"),
+                    QFileDialog::AcceptOpen,
+                    QFileDialog::ExistingFiles,
+                    {QStringLiteral("Lists (*.rtf *.json)"), QStringLiteral("All Files (*)")}});
     return m_openListDialog;
 }
 
 void TForm1::addCommands()
+{
+    addButtonShortcuts();
+    addLineActions();
+    addListActions();
+    addPlayersActions();
+    addTableActions();
+    ui->RichEdit1->setMenuExtension([this](QMenu& menu, const QTextCursor& at) {
+        addRollEntries(menu, at);
+        addListEntries(menu, at);
+    });
+}
+
+void TForm1::addButtonShortcuts()
 {
     // A shortcut does exactly what its button does; the button's tooltip names it.
     const struct {
@@ -158,88 +187,105 @@ void TForm1::addCommands()
         command.button->setToolTip(command.button->text() + QStringLiteral(" (") +
                                    command.keys.toString(QKeySequence::NativeText) + u')');
     }
+}
 
-    m_rollLine = addCommand(QStringLiteral("Roll This Item Again"), "actRollLine",
-                            QKeySequence(Qt::CTRL | Qt::Key_R), &TForm1::RollLineAgain);
-    m_rollScene = addCommand(QStringLiteral("Roll This Scene Again"), "actRollScene",
-                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), &TForm1::RollSceneAgain);
-    m_keepLine = addCommand(QStringLiteral("Keep This Item"), "actKeepLine",
-                            QKeySequence(Qt::CTRL | Qt::Key_K), &TForm1::KeepLine);
-    m_keepScene = addCommand(QStringLiteral("Keep This Scene"), "actKeepScene",
-                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), &TForm1::KeepScene);
-    m_keepLine->setCheckable(true); // checked where the line is kept
-    m_keepScene->setCheckable(true);
-    m_rollRest = addCommand(QStringLiteral("Roll the Rest Again"), "actRollRest",
-                            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), &TForm1::RollTheRestAgain);
-    m_copyForPlayers = addCommand(QStringLiteral("Copy for Players"), "actCopyForPlayers",
-                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TForm1::CopyForPlayers);
-    m_printPlayers = addCommand(QStringLiteral("Print Players' Copy..."), "actPrintPlayers",
-                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TForm1::PrintPlayersCopy);
-    m_savePlayers = addCommand(QStringLiteral("Save Players' Copy..."), "actSavePlayers",
-                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SavePlayersCopy);
-    m_openList = addCommand(QStringLiteral("Open List..."), "actOpenList", QKeySequence(Qt::CTRL | Qt::Key_O),
-                            &TForm1::OpenList);
-    m_loadTables = addCommand(QStringLiteral("Load Tables..."), "actLoadTables",
-                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &TForm1::LoadStreetTables);
-    m_showPlayersView = addCommand(QStringLiteral("Show Players' View"), "actShowPlayersView",
-                                   QKeySequence(Qt::Key_F12), &TForm1::ShowPlayersView);
-    m_revealLine = addCommand(QStringLiteral("Reveal This Item"), "actRevealLine",
-                              QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::RevealLine);
-    m_revealScene = addCommand(QStringLiteral("Reveal This Scene"), "actRevealScene",
-                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), &TForm1::RevealScene);
-    m_revealLine->setCheckable(true); // checked where the players see the line
-    m_revealScene->setCheckable(true);
-    m_revealAll = addCommand(QStringLiteral("Reveal All"), "actRevealAll",
-                             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E), &TForm1::RevealAll);
-    m_hideAll = addCommand(QStringLiteral("Hide All"), "actHideAll",
-                           QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H), &TForm1::HideAll);
-    m_builtInTables = new QAction(QStringLiteral("Use Built-in Tables"), this);
-    m_builtInTables->setObjectName(QStringLiteral("actBuiltInTables"));
-    m_builtInTables->setEnabled(false); // until a table is loaded
-    connect(m_builtInTables, &QAction::triggered, this, &TForm1::UseBuiltInTables);
-    addAction(m_builtInTables);
-    m_previousList = new QAction(QStringLiteral("Previous List"), this);
-    m_previousList->setObjectName(QStringLiteral("actPreviousList"));
-    m_previousList->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
-    connect(m_previousList, &QAction::triggered, this, [this] {
-        if (m_history->hasPrevious())
-            showList(m_history->shownIndex() - 1);
-    });
-    addAction(m_previousList);
-    m_nextList = new QAction(QStringLiteral("Next List"), this);
-    m_nextList->setObjectName(QStringLiteral("actNextList"));
-    m_nextList->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
-    connect(m_nextList, &QAction::triggered, this, [this] {
-        if (m_history->hasNext())
-            showList(m_history->shownIndex() + 1);
-    });
-    addAction(m_nextList);
+void TForm1::addLineActions()
+{
+    m_line.rollLine = addCommand(QStringLiteral("Roll This Item Again"), "actRollLine",
+                                 QKeySequence(Qt::CTRL | Qt::Key_R), &TForm1::RollLineAgain);
+    m_line.rollScene = addCommand(QStringLiteral("Roll This Scene Again"), "actRollScene",
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), &TForm1::RollSceneAgain);
+    m_line.keepLine = addCommand(QStringLiteral("Keep This Item"), "actKeepLine",
+                                 QKeySequence(Qt::CTRL | Qt::Key_K), &TForm1::KeepLine);
+    m_line.keepScene = addCommand(QStringLiteral("Keep This Scene"), "actKeepScene",
+                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K), &TForm1::KeepScene);
+    m_line.keepLine->setCheckable(true); // checked where the line is kept
+    m_line.keepScene->setCheckable(true);
+    m_line.rollRest = addCommand(QStringLiteral("Roll the Rest Again"), "actRollRest",
+                                 QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), &TForm1::RollTheRestAgain);
+}
+
+void TForm1::addListActions()
+{
+    m_lists.open = addCommand(QStringLiteral("Open List..."), "actOpenList",
+                              QKeySequence(Qt::CTRL | Qt::Key_O), &TForm1::OpenList);
+    // These two go without a tooltip of their own: the menu names them as they are.
+    m_lists.previous =
+        addPlainAction(QStringLiteral("Previous List"), "actPreviousList", &TForm1::showPreviousList);
+    m_lists.previous->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    m_lists.next = addPlainAction(QStringLiteral("Next List"), "actNextList", &TForm1::showNextList);
+    m_lists.next->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     const auto updateLists = [this] {
-        m_previousList->setEnabled(m_history->hasPrevious());
-        m_nextList->setEnabled(m_history->hasNext());
+        m_lists.previous->setEnabled(m_history->hasPrevious());
+        m_lists.next->setEnabled(m_history->hasNext());
     };
     connect(m_history.get(), &ListHistory::changed, this, updateLists);
     connect(m_history.get(), &ListHistory::oldestDropped, this,
             [this](const QString& name) { say(oldestListDropped(name)); });
     updateLists();
     ui->RichEdit1->setFileDrop([this](const QStringList& files) { openFiles(files); });
-    ui->RichEdit1->setMouseNavigation([this] { m_previousList->trigger(); },
-                                      [this] { m_nextList->trigger(); });
+    ui->RichEdit1->setMouseNavigation([this] { m_lists.previous->trigger(); },
+                                      [this] { m_lists.next->trigger(); });
+}
 
-    ui->RichEdit1->setMenuExtension([this](QMenu& menu, const QTextCursor& at) {
-        addRollEntries(menu, at);
-        addListEntries(menu, at);
-    });
+void TForm1::addPlayersActions()
+{
+    m_players.showView = addCommand(QStringLiteral("Show Players' View"), "actShowPlayersView",
+                                    QKeySequence(Qt::Key_F12), &TForm1::ShowPlayersView);
+    m_players.revealLine = addCommand(QStringLiteral("Reveal This Item"), "actRevealLine",
+                                      QKeySequence(Qt::CTRL | Qt::Key_E), &TForm1::RevealLine);
+    m_players.revealScene = addCommand(QStringLiteral("Reveal This Scene"), "actRevealScene",
+                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), &TForm1::RevealScene);
+    m_players.revealLine->setCheckable(true); // checked where the players see the line
+    m_players.revealScene->setCheckable(true);
+    m_players.revealAll = addCommand(QStringLiteral("Reveal All"), "actRevealAll",
+                                     QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E), &TForm1::RevealAll);
+    m_players.hideAll = addCommand(QStringLiteral("Hide All"), "actHideAll",
+                                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_H), &TForm1::HideAll);
+    m_players.copy = addCommand(QStringLiteral("Copy for Players"), "actCopyForPlayers",
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), &TForm1::CopyForPlayers);
+    m_players.print = addCommand(QStringLiteral("Print Players' Copy..."), "actPrintPlayers",
+                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), &TForm1::PrintPlayersCopy);
+    m_players.save = addCommand(QStringLiteral("Save Players' Copy..."), "actSavePlayers",
+                                QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), &TForm1::SavePlayersCopy);
+}
+
+void TForm1::addTableActions()
+{
+    m_tableActions.load =
+        addCommand(QStringLiteral("Load Tables..."), "actLoadTables",
+                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), &TForm1::LoadStreetTables);
+    m_tableActions.builtIn =
+        addPlainAction(QStringLiteral("Use Built-in Tables"), "actBuiltInTables", &TForm1::UseBuiltInTables);
+    m_tableActions.builtIn->setEnabled(false); // until a table is loaded
+}
+
+void TForm1::showPreviousList()
+{
+    if (m_history->hasPrevious())
+        showList(m_history->shownIndex() - 1);
+}
+
+void TForm1::showNextList()
+{
+    if (m_history->hasNext())
+        showList(m_history->shownIndex() + 1);
 }
 
 QAction* TForm1::addCommand(const QString& text, const char* name, const QKeySequence& keys,
                             void (TForm1::*handler)())
 {
-    auto* action = new QAction(text, this);
-    action->setObjectName(QString::fromLatin1(name));
+    QAction* action = addPlainAction(text, name, handler);
     action->setShortcut(keys);
     // Named with its shortcut where the menu shows tooltips, as the buttons are.
     action->setToolTip(text + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + u')');
+    return action;
+}
+
+QAction* TForm1::addPlainAction(const QString& text, const char* name, void (TForm1::*handler)())
+{
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
     connect(action, &QAction::triggered, this, handler);
     addAction(action);
     return action;
@@ -255,31 +301,32 @@ void TForm1::addRollEntries(QMenu& menu, const QTextCursor& at)
     QList<QAction*> entries;
     if (choices.line) {
         // One command for items and elements; the menu names what the line is.
-        m_rollLine->setText(choices.item ? QStringLiteral("Roll This Item Again")
-                                         : QStringLiteral("Roll This Element Again"));
-        m_rollLine->setEnabled(choices.lineEnabled);
-        entries << m_rollLine;
+        m_line.rollLine->setText(choices.item ? QStringLiteral("Roll This Item Again")
+                                              : QStringLiteral("Roll This Element Again"));
+        m_line.rollLine->setEnabled(choices.lineEnabled);
+        entries << m_line.rollLine;
     }
     if (choices.scene)
-        entries << m_rollScene;
+        entries << m_line.rollScene;
     if (keep.line) {
-        m_keepLine->setText(keep.item ? QStringLiteral("Keep This Item")
-                                      : QStringLiteral("Keep This Element"));
-        m_keepLine->setChecked(keep.lineKept);
-        entries << m_keepLine;
+        m_line.keepLine->setText(keep.item ? QStringLiteral("Keep This Item")
+                                           : QStringLiteral("Keep This Element"));
+        m_line.keepLine->setChecked(keep.lineKept);
+        entries << m_line.keepLine;
     }
     if (keep.scene) {
-        m_keepScene->setChecked(keep.sceneKept);
-        entries << m_keepScene;
+        m_line.keepScene->setChecked(keep.sceneKept);
+        entries << m_line.keepScene;
     }
     if (entries.isEmpty())
         return;
-    entries << m_rollRest;
+    entries << m_line.rollRest;
     QAction* before = menu.actions().value(0);
     menu.insertActions(before, entries);
     menu.insertSeparator(before);
     // A greyed entry is greyed for this menu only: its shortcut still works on another line.
-    connect(&menu, &QMenu::aboutToHide, m_rollLine, [line = m_rollLine] { line->setEnabled(true); });
+    connect(&menu, &QMenu::aboutToHide, m_line.rollLine,
+            [line = m_line.rollLine] { line->setEnabled(true); });
 }
 
 void TForm1::addListEntries(QMenu& menu, const QTextCursor& at)
@@ -287,8 +334,8 @@ void TForm1::addListEntries(QMenu& menu, const QTextCursor& at)
     // A submenu of its own, after what acts on the line and before Qt's edit entries.
     const QList<QAction*> actions = menu.actions();
     const auto qt = std::find_if(actions.begin(), actions.end(), [this](const QAction* action) {
-        return action != m_rollLine && action != m_rollScene && action != m_keepLine &&
-               action != m_keepScene && action != m_rollRest && !action->isSeparator();
+        return action != m_line.rollLine && action != m_line.rollScene && action != m_line.keepLine &&
+               action != m_line.keepScene && action != m_line.rollRest && !action->isSeparator();
     });
     QAction* qtFirst = qt == actions.end() ? nullptr : *qt;
     const auto submenu = [&](const QString& title, const QList<QAction*>& entries) {
@@ -298,7 +345,7 @@ void TForm1::addListEntries(QMenu& menu, const QTextCursor& at)
         menu.insertMenu(qtFirst, sub);
     };
     // The lists of the session by name, newest first, the one shown checked: one click shows it.
-    QList<QAction*> lists{m_openList, m_previousList, m_nextList};
+    QList<QAction*> lists{m_lists.open, m_lists.previous, m_lists.next};
     auto* separator = new QAction(&menu);
     separator->setSeparator(true);
     lists << separator;
@@ -313,28 +360,28 @@ void TForm1::addListEntries(QMenu& menu, const QTextCursor& at)
     }
     submenu(QStringLiteral("Lists"), lists);
     // The players' view and what it shows of the line, then the copies for the players.
-    QList<QAction*> players{m_showPlayersView};
+    QList<QAction*> players{m_players.showView};
     const RevealChoices reveal = revealChoicesAt(lineAt(at));
     if (reveal.line) {
-        m_revealLine->setText(reveal.item ? QStringLiteral("Reveal This Item")
-                                          : QStringLiteral("Reveal This Element"));
-        m_revealLine->setChecked(reveal.lineRevealed);
-        players << m_revealLine;
+        m_players.revealLine->setText(reveal.item ? QStringLiteral("Reveal This Item")
+                                                  : QStringLiteral("Reveal This Element"));
+        m_players.revealLine->setChecked(reveal.lineRevealed);
+        players << m_players.revealLine;
     }
     if (reveal.scene) {
-        m_revealScene->setChecked(reveal.sceneRevealed);
-        players << m_revealScene;
+        m_players.revealScene->setChecked(reveal.sceneRevealed);
+        players << m_players.revealScene;
     }
     auto* revealSeparator = new QAction(&menu);
     revealSeparator->setSeparator(true);
     auto* copiesSeparator = new QAction(&menu);
     copiesSeparator->setSeparator(true);
-    players << m_revealAll << m_hideAll << copiesSeparator << m_copyForPlayers << m_printPlayers
-            << m_savePlayers;
+    players << m_players.revealAll << m_players.hideAll << copiesSeparator << m_players.copy
+            << m_players.print << m_players.save;
     players.insert(1, revealSeparator);
     submenu(QStringLiteral("Players' Copy"), players);
     // Which tables of one's own are in use now, greyed: a note, not a command.
-    QList<QAction*> tables{m_loadTables, m_builtInTables};
+    QList<QAction*> tables{m_tableActions.load, m_tableActions.builtIn};
     auto* tablesSeparator = new QAction(&menu);
     tablesSeparator->setSeparator(true);
     tables << tablesSeparator;
@@ -561,7 +608,7 @@ void TForm1::LoadStreetTables()
         m_tables->load(paths, core::ReadRule::RegularOnly);
         loaded = true;
     });
-    m_builtInTables->setEnabled(m_tables->anyLoaded());
+    m_tableActions.builtIn->setEnabled(m_tables->anyLoaded());
     if (loaded) // a refused load has said why in its error box
         say(tablesLoaded(std::vector<QString>(files.cbegin(), files.cend()), *m_tables));
 }
@@ -579,7 +626,7 @@ const pickpocket::ItemTables& TForm1::itemTables() const
 void TForm1::UseBuiltInTables()
 {
     m_tables->useBuiltIn();
-    m_builtInTables->setEnabled(false);
+    m_tableActions.builtIn->setEnabled(false);
     say(builtInTablesAgain());
 }
 
@@ -614,7 +661,7 @@ void TForm1::showEvent(QShowEvent* event)
 
 core::Settings TForm1::settings() const
 {
-    return Application::instance().settings();
+    return m_host.settings();
 }
 
 template <typename Body> void TForm1::guarded(Body body)
@@ -623,7 +670,7 @@ template <typename Body> void TForm1::guarded(Body body)
         body();
     } catch (const std::exception& error) {
         m_document->flush();
-        Application::instance().showError(error.what());
+        m_host.showError(error.what());
     }
 }
 
@@ -635,13 +682,13 @@ template <typename Run> void TForm1::generate(Run run)
 
 void TForm1::Button9Click()
 {
-    if (Application::instance().frmClose()->exec() == QDialog::Accepted)
+    if (m_host.frmClose()->exec() == QDialog::Accepted)
         QApplication::quit();
 }
 
 void TForm1::Button7Click()
 {
-    Application::instance().frmAbout()->exec();
+    m_host.frmAbout()->exec();
 }
 
 void TForm1::Button1Click()
@@ -662,7 +709,7 @@ void TForm1::Button4Click()
 
 void TForm1::Button10Click()
 {
-    Application::instance().frmConfig()->exec();
+    m_host.frmConfig()->exec();
 }
 
 void TForm1::Button5Click()
@@ -675,7 +722,7 @@ void TForm1::Button5Click()
 
 void TForm1::Button6Click()
 {
-    if (Application::instance().frmConfirm()->exec() != QDialog::Accepted)
+    if (m_host.frmConfirm()->exec() != QDialog::Accepted)
         return;
     m_document->clear();
     m_document->flush();
@@ -690,5 +737,5 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    showHelp(this, Application::instance().helpFile(), 10);
+    showHelp(this, m_host.helpFile(), 10);
 }

@@ -16,6 +16,7 @@
 
 class CopyQuestion;
 class ListHistory;
+class MainWindowHost;
 class PaneView;
 class PlayersView;
 class StatusNote;
@@ -42,7 +43,7 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(MainWindowHost& host, QWidget* parent = nullptr);
     ~TForm1() override;
 
     PaneDocument& document() { return *m_document; }
@@ -63,8 +64,8 @@ public:
     // cursor. They do nothing where the menu would offer nothing.
     void RollLineAgain();
     void RollSceneAgain();
-    QAction* rollLineAction() const { return m_rollLine; }
-    QAction* rollSceneAction() const { return m_rollScene; }
+    QAction* rollLineAction() const { return m_line.rollLine; }
+    QAction* rollSceneAction() const { return m_line.rollScene; }
 
     // Keeping what the game master likes: Keep This Item / Element (Ctrl+K, on a scene's title
     // its scene) and Keep This Scene (Ctrl+Shift+K) mark the line or the scene kept, the same
@@ -72,16 +73,16 @@ public:
     void KeepLine();
     void KeepScene();
     void RollTheRestAgain();
-    QAction* keepLineAction() const { return m_keepLine; }
-    QAction* keepSceneAction() const { return m_keepScene; }
-    QAction* rollRestAction() const { return m_rollRest; }
+    QAction* keepLineAction() const { return m_line.keepLine; }
+    QAction* keepSceneAction() const { return m_line.keepScene; }
+    QAction* rollRestAction() const { return m_line.rollRest; }
 
     // The lists of this session: Previous List (Alt+Left) and Next List (Alt+Right), in the
     // pane's menu, and the mouse's back and forward buttons over the pane.
     ListHistory& history() { return *m_history; }
     StatusNote& statusNote() { return *m_note; }
-    QAction* previousListAction() const { return m_previousList; }
-    QAction* nextListAction() const { return m_nextList; }
+    QAction* previousListAction() const { return m_lists.previous; }
+    QAction* nextListAction() const { return m_lists.next; }
     // Shows another list of the session and says in the status bar which one it is.
     void showList(std::size_t index);
 
@@ -93,9 +94,9 @@ public:
     void CopyForPlayers();
     void PrintPlayersCopy();
     void SavePlayersCopy();
-    QAction* copyForPlayersAction() const { return m_copyForPlayers; }
-    QAction* printPlayersAction() const { return m_printPlayers; }
-    QAction* savePlayersAction() const { return m_savePlayers; }
+    QAction* copyForPlayersAction() const { return m_players.copy; }
+    QAction* printPlayersAction() const { return m_players.print; }
+    QAction* savePlayersAction() const { return m_players.save; }
 
     // The players' view (Show Players' View, F12, in the Players' Copy submenu): a window of its
     // own with what the players may see, made on first use. What it shows below the headings is
@@ -108,11 +109,11 @@ public:
     void RevealAll();
     void HideAll();
     PlayersView* playersView() const { return m_playersView.get(); }
-    QAction* showPlayersViewAction() const { return m_showPlayersView; }
-    QAction* revealLineAction() const { return m_revealLine; }
-    QAction* revealSceneAction() const { return m_revealScene; }
-    QAction* revealAllAction() const { return m_revealAll; }
-    QAction* hideAllAction() const { return m_hideAll; }
+    QAction* showPlayersViewAction() const { return m_players.showView; }
+    QAction* revealLineAction() const { return m_players.revealLine; }
+    QAction* revealSceneAction() const { return m_players.revealScene; }
+    QAction* revealAllAction() const { return m_players.revealAll; }
+    QAction* hideAllAction() const { return m_players.hideAll; }
 
     // Open List... (Ctrl+O, in the Lists submenu): saved lists back as lists of the session, at
     // the newest end, alive (see app/pane/OpenList.h). The files given to the program and the
@@ -120,7 +121,7 @@ public:
     // error box and the others still come in. The status bar says what opened.
     void OpenList();
     void openFiles(const QStringList& files);
-    QAction* openListAction() const { return m_openList; }
+    QAction* openListAction() const { return m_lists.open; }
 
     // Tables of the game master's own for this session: Load Tables... (Ctrl+Shift+O) reads one
     // or more table files, street tables and pocket item tables, each in place of the built-in
@@ -130,8 +131,8 @@ public:
     void UseBuiltInTables();
     const streetscene::StreetTables& streetTables() const;
     const pickpocket::ItemTables& itemTables() const;
-    QAction* loadTablesAction() const { return m_loadTables; }
-    QAction* builtInTablesAction() const { return m_builtInTables; }
+    QAction* loadTablesAction() const { return m_tableActions.load; }
+    QAction* builtInTablesAction() const { return m_tableActions.builtIn; }
 
     // The standard dialogs, made on first use (building them reaches the printing system and
     // the file system) and kept, with their choices (the printer, the name last given).
@@ -146,12 +147,21 @@ protected:
 private:
     core::Settings settings() const;
 
-    // The window's commands as actions with their shortcuts, each doing what its button does.
+    // The window's commands as actions with their shortcuts, each doing what its button does,
+    // by the menu that offers them.
     void addCommands();
+    void addButtonShortcuts();
+    void addLineActions();
+    void addListActions();
+    void addPlayersActions();
+    void addTableActions();
+    void showPreviousList();
+    void showNextList();
     void addRollEntries(QMenu& menu, const QTextCursor& at);
     void addListEntries(QMenu& menu, const QTextCursor& at);
     QAction* addCommand(const QString& text, const char* name, const QKeySequence& keys,
                         void (TForm1::*handler)());
+    QAction* addPlainAction(const QString& text, const char* name, void (TForm1::*handler)());
 
     // The save dialog offering a name, then the pane, or its players' copy, saved under the
     // name chosen, which is kept in chosen.
@@ -170,6 +180,7 @@ private:
     // Runs one generator into the pane.
     template <typename Run> void generate(Run run);
 
+    MainWindowHost& m_host;
     std::unique_ptr<Ui::TForm1> ui;
     std::unique_ptr<PaneView> m_view; // the pane as what the lists are shown in
     std::unique_ptr<PaneDocument> m_document;
@@ -180,29 +191,38 @@ private:
     QFileDialog* m_saveDialog = nullptr;
     QFileDialog* m_openDialog = nullptr;
     QFileDialog* m_openListDialog = nullptr;
-    QAction* m_openList = nullptr;
     std::unique_ptr<TablesInUse> m_tables;
     CopyQuestion* m_plainLinesQuestion = nullptr; // made on first use, kept
     CopyQuestion* m_replaceQuestion = nullptr;
-    QAction* m_previousList = nullptr;
-    QAction* m_nextList = nullptr;
-    QAction* m_rollLine = nullptr;
-    QAction* m_rollScene = nullptr;
-    QAction* m_keepLine = nullptr;
-    QAction* m_keepScene = nullptr;
-    QAction* m_rollRest = nullptr;
-    QAction* m_copyForPlayers = nullptr;
-    QAction* m_printPlayers = nullptr;
-    QAction* m_savePlayers = nullptr;
-    QAction* m_loadTables = nullptr;
-    QAction* m_builtInTables = nullptr;
+    // The window's actions by the menu that offers them; the buttons' own shortcuts need none.
+    struct LineActions { // the pane's menu, on the line
+        QAction* rollLine = nullptr;
+        QAction* rollScene = nullptr;
+        QAction* keepLine = nullptr;
+        QAction* keepScene = nullptr;
+        QAction* rollRest = nullptr;
+    } m_line;
+    struct ListActions { // Lists
+        QAction* open = nullptr;
+        QAction* previous = nullptr;
+        QAction* next = nullptr;
+    } m_lists;
+    struct PlayersActions { // Players' Copy
+        QAction* showView = nullptr;
+        QAction* revealLine = nullptr;
+        QAction* revealScene = nullptr;
+        QAction* revealAll = nullptr;
+        QAction* hideAll = nullptr;
+        QAction* copy = nullptr;
+        QAction* print = nullptr;
+        QAction* save = nullptr;
+    } m_players;
+    struct TableActions { // Tables
+        QAction* load = nullptr;
+        QAction* builtIn = nullptr;
+    } m_tableActions;
     QString m_lastSaveName;    // as the user gave it, before ".rtf" is added
     QString m_lastPlayersName; // the same for the players' copy
     bool m_shown = false;
-    QAction* m_showPlayersView = nullptr;
-    QAction* m_revealLine = nullptr;
-    QAction* m_revealScene = nullptr;
-    QAction* m_revealAll = nullptr;
-    QAction* m_hideAll = nullptr;
     std::unique_ptr<PlayersView> m_playersView; // goes first, before the pane it follows
 };
