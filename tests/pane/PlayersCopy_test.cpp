@@ -411,8 +411,11 @@ TEST_F(PlayersCommands, TheMenuOffersThemInASubmenuOfTheirOwnWithTheirShortcuts)
         if (action->menu() && action->text() == u"Players' Copy")
             players = action->menu();
     ASSERT_NE(players, nullptr);
-    const QList<QAction*> entries = players->actions();
-    ASSERT_EQ(entries.size(), 3);
+    // The copies close the submenu, after the players' view and what it shows.
+    const QList<QAction*> all = players->actions();
+    ASSERT_GE(all.size(), 4);
+    EXPECT_TRUE(all[all.size() - 4]->isSeparator());
+    const QList<QAction*> entries = all.mid(all.size() - 3);
     const struct {
         QAction* action;
         const char* text;
