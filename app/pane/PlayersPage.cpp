@@ -171,6 +171,12 @@ void PlayersPage::listChanged(int position, int removed, int added)
         rewrite();
         return;
     }
+    if (delta == 0) {
+        // The same lines, changed within (typing, a roll of one line, a format): the page
+        // keeps them until it is written again, in one edit of the page with the new ones.
+        dirty(first, lastNew);
+        return;
+    }
     // What the page shows of the lines changed goes now: a paint before the page is written
     // again must not show text the list no longer has.
     const int pageFirst = int(std::count(m_seen.begin(), m_seen.begin() + first, 1));
@@ -246,6 +252,9 @@ void PlayersPage::update()
          block = block.next())
         ++hi;
 
+    // What goes and what comes in one edit of the page, laid out once.
+    QTextCursor edit(&m_page);
+    edit.beginEditBlock();
     const int pageFirst = int(std::count(m_seen.begin(), m_seen.begin() + lo, 1));
     removeBlocks(pageFirst, int(std::count(m_seen.begin() + lo, m_seen.begin() + hi + 1, 1)));
     bool above = lo > 0 && m_seen[std::size_t(lo - 1)];
@@ -261,6 +270,7 @@ void PlayersPage::update()
     else
         readPlayersBlocks(*m_list, lo, hi - lo + 1, seen);
     insertParagraphs(pageFirst, paragraphs);
+    edit.endEditBlock();
 
     const int revealed = pageBlockOf(m_revealed);
     m_revealed = -1;

@@ -25,11 +25,12 @@ public:
         : m_document(document), m_first(first), m_before(std::move(before)), m_after(std::move(after))
     {
     }
-    void undo() override { apply(m_before, false); }
-    void redo() override { apply(m_after, true); }
+    void undo() override { apply(m_before, false, true); }
+    void redo() override { apply(m_after, true, true); }
 
-    // Sets the marks and tells the view and the pane.
-    void apply(const std::vector<char>& marks, bool forward)
+    // Sets the marks and tells the view and, from undo and redo, the pane, which the command
+    // itself has the window paint.
+    void apply(const std::vector<char>& marks, bool forward, bool repaint)
     {
         QTextBlock block = m_document.findBlockByNumber(m_first);
         for (std::size_t i = 0; i < marks.size() && block.isValid(); ++i, block = block.next())
@@ -37,12 +38,16 @@ public:
         const bool revealed = forward ? revealing() : !revealing();
         emit RevealNotice::of(m_document).changed(m_first, int(marks.size()), revealed);
         // The pane paints the marks again only where its layout says the lines changed.
+        if (!repaint)
+            return;
         const QTextBlock top = m_document.findBlockByNumber(m_first);
         const QTextBlock bottom = m_document.findBlockByNumber(m_first + int(marks.size()) - 1);
         if (top.isValid() && bottom.isValid())
             m_document.markContentsDirty(top.position(),
                                          bottom.position() + bottom.length() - top.position());
     }
+
+    const std::vector<char>& after() const { return m_after; }
 
 private:
     bool revealing() const
@@ -76,7 +81,7 @@ bool setMarks(QTextDocument& document, int first, std::vector<char> after)
     if (before == after)
         return false;
     auto* step = new RevealStep(document, first, std::move(before), std::move(after));
-    step->redo();
+    step->apply(step->after(), true, false);
     document.appendUndoItem(step); // the document owns it from here
     return true;
 }
