@@ -221,6 +221,10 @@ private:
     // The head's checks, in the order they have always come, as far as what has come allows:
     // a key not come yet stops them, unless the file has ended.
     void settleHead(bool atEnd);
+    std::optional<RunKind> headKind(bool atEnd) const; // nothing while a key has not come
+    void checkVersion() const;
+    Origin settingsOrigin(RunKind run) const;
+    void sceneSettings(Origin& origin) const;
     void checkHeadWord(const Word& word, const char* key) const;
     void headSettled(Origin origin, bool alive);
     void checkTables(std::size_t line, int table, int common, int valuables) const;
@@ -622,6 +626,12 @@ void ListHandler::settleHead(bool atEnd)
 {
     if (m_alive)
         return;
+    if (const std::optional<RunKind> run = headKind(atEnd))
+        headSettled(settingsOrigin(*run), !m_players.value.boolean);
+}
+
+std::optional<RunKind> ListHandler::headKind(bool atEnd) const
+{
     const auto waiting = [atEnd, this](bool seen, const char* key) {
         if (seen)
             return false;
@@ -630,11 +640,32 @@ void ListHandler::settleHead(bool atEnd)
         return true;
     };
     if (!m_format.seen && !atEnd)
-        return;
+        return std::nullopt;
     if (m_format.text != "vellmarch-list")
         fail("it is JSON, but not a list of vellmarch-roll");
     if (waiting(m_version.seen, "version"))
-        return;
+        return std::nullopt;
+    checkVersion();
+    if (waiting(m_kind.seen, "kind"))
+        return std::nullopt;
+    const auto run = m_kind.text ? runFromKey(*m_kind.text) : std::nullopt;
+    if (!run)
+        fail("its kind is neither pockets nor scenes");
+    if (waiting(m_players.seen, "players"))
+        return std::nullopt;
+    if (m_players.value.kind != Value::Kind::Boolean)
+        fail("its \"players\" is neither true nor false");
+    if (waiting(m_settingsSeen, "settings"))
+        return std::nullopt;
+    if (m_settingsDamaged)
+        fail("its settings are damaged");
+    if (!m_settingsDone)
+        return std::nullopt; // the settings are open: their end settles the head
+    return run;
+}
+
+void ListHandler::checkVersion() const
+{
     const Value& version = m_version.value;
     if (!version.isInteger() || version.integer < 1)
         fail("its version is damaged");
@@ -642,47 +673,39 @@ void ListHandler::settleHead(bool atEnd)
         fail("written by a newer version of the program (list data version " +
              std::to_string(version.integer) + "; this one reads version " +
              std::to_string(kListDataVersion) + ")");
-    if (waiting(m_kind.seen, "kind"))
-        return;
-    const auto run = m_kind.text ? runFromKey(*m_kind.text) : std::nullopt;
-    if (!run)
-        fail("its kind is neither pockets nor scenes");
-    if (waiting(m_players.seen, "players"))
-        return;
-    if (m_players.value.kind != Value::Kind::Boolean)
-        fail("its \"players\" is neither true nor false");
-    if (waiting(m_settingsSeen, "settings"))
-        return;
-    if (m_settingsDamaged)
-        fail("its settings are damaged");
-    if (!m_settingsDone)
-        return; // the settings are open: their end settles the head
+}
 
+Origin ListHandler::settingsOrigin(RunKind run) const
+{
     Origin origin;
-    origin.run = *run;
+    origin.run = run;
     checkHeadWord(m_ward, "ward");
     const auto ward = wardFromKey(*m_ward.text);
     if (!ward)
         fail("its ward '" + *m_ward.text + "' is unknown");
     origin.ward = *ward;
-    if (origin.run == RunKind::StreetScene) {
-        checkHeadWord(m_time, "time");
-        checkHeadWord(m_season, "season");
-        const auto time = timeFromKey(*m_time.text);
-        const auto season = seasonFromKey(*m_season.text);
-        if (!time)
-            fail("its time '" + *m_time.text + "' is unknown");
-        if (!season)
-            fail("its season '" + *m_season.text + "' is unknown");
-        if (!m_addOne.seen)
-            missing("add_one");
-        if (m_addOne.value.kind != Value::Kind::Boolean)
-            fail("its setting \"add_one\" is neither true nor false");
-        origin.time = *time;
-        origin.season = *season;
-        origin.addOne = m_addOne.value.boolean;
-    }
-    headSettled(origin, !m_players.value.boolean);
+    if (run == RunKind::StreetScene)
+        sceneSettings(origin);
+    return origin;
+}
+
+void ListHandler::sceneSettings(Origin& origin) const
+{
+    checkHeadWord(m_time, "time");
+    checkHeadWord(m_season, "season");
+    const auto time = timeFromKey(*m_time.text);
+    const auto season = seasonFromKey(*m_season.text);
+    if (!time)
+        fail("its time '" + *m_time.text + "' is unknown");
+    if (!season)
+        fail("its season '" + *m_season.text + "' is unknown");
+    if (!m_addOne.seen)
+        missing("add_one");
+    if (m_addOne.value.kind != Value::Kind::Boolean)
+        fail("its setting \"add_one\" is neither true nor false");
+    origin.time = *time;
+    origin.season = *season;
+    origin.addOne = m_addOne.value.boolean;
 }
 
 // What the lines read so far still needed of the head.
