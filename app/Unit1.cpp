@@ -71,6 +71,13 @@ QFileDialog* makeFileDialog(QWidget& parent, const FileDialogKind& kind)
     keepCompletionsInTheDialog(*dialog);
     return dialog;
 }
+
+QAction* separatorIn(QMenu& menu)
+{
+    auto* separator = new QAction(&menu);
+    separator->setSeparator(true);
+    return separator;
+}
 } // namespace
 
 TForm1::TForm1(MainWindowHost& host, QWidget* parent)
@@ -344,11 +351,16 @@ void TForm1::addListEntries(QMenu& menu, const QTextCursor& at)
         sub->addActions(entries);
         menu.insertMenu(qtFirst, sub);
     };
+    submenu(QStringLiteral("Lists"), listsEntries(menu));
+    submenu(QStringLiteral("Players' Copy"), playersEntries(menu, at));
+    submenu(QStringLiteral("Tables"), tablesEntries(menu));
+    menu.insertSeparator(qtFirst);
+}
+
+QList<QAction*> TForm1::listsEntries(QMenu& menu)
+{
     // The lists of the session by name, newest first, the one shown checked: one click shows it.
-    QList<QAction*> lists{m_lists.open, m_lists.previous, m_lists.next};
-    auto* separator = new QAction(&menu);
-    separator->setSeparator(true);
-    lists << separator;
+    QList<QAction*> lists{m_lists.open, m_lists.previous, m_lists.next, separatorIn(menu)};
     auto* shown = new QActionGroup(&menu);
     for (std::size_t i = m_history->size(); i-- > 0;) {
         auto* entry = new QAction(m_history->name(i), shown);
@@ -358,9 +370,13 @@ void TForm1::addListEntries(QMenu& menu, const QTextCursor& at)
         connect(entry, &QAction::triggered, this, [this, i] { showList(i); });
         lists << entry;
     }
-    submenu(QStringLiteral("Lists"), lists);
+    return lists;
+}
+
+QList<QAction*> TForm1::playersEntries(QMenu& menu, const QTextCursor& at)
+{
     // The players' view and what it shows of the line, then the copies for the players.
-    QList<QAction*> players{m_players.showView};
+    QList<QAction*> players{m_players.showView, separatorIn(menu)};
     const RevealChoices reveal = revealChoicesAt(lineAt(at));
     if (reveal.line) {
         m_players.revealLine->setText(reveal.item ? QStringLiteral("Reveal This Item")
@@ -372,26 +388,21 @@ void TForm1::addListEntries(QMenu& menu, const QTextCursor& at)
         m_players.revealScene->setChecked(reveal.sceneRevealed);
         players << m_players.revealScene;
     }
-    auto* revealSeparator = new QAction(&menu);
-    revealSeparator->setSeparator(true);
-    auto* copiesSeparator = new QAction(&menu);
-    copiesSeparator->setSeparator(true);
-    players << m_players.revealAll << m_players.hideAll << copiesSeparator << m_players.copy
+    players << m_players.revealAll << m_players.hideAll << separatorIn(menu) << m_players.copy
             << m_players.print << m_players.save;
-    players.insert(1, revealSeparator);
-    submenu(QStringLiteral("Players' Copy"), players);
+    return players;
+}
+
+QList<QAction*> TForm1::tablesEntries(QMenu& menu)
+{
     // Which tables of one's own are in use now, greyed: a note, not a command.
-    QList<QAction*> tables{m_tableActions.load, m_tableActions.builtIn};
-    auto* tablesSeparator = new QAction(&menu);
-    tablesSeparator->setSeparator(true);
-    tables << tablesSeparator;
+    QList<QAction*> tables{m_tableActions.load, m_tableActions.builtIn, separatorIn(menu)};
     for (const QString& table : tablesInUseEntries(*m_tables)) {
         auto* entry = new QAction(table, &menu);
         entry->setEnabled(false);
         tables << entry;
     }
-    submenu(QStringLiteral("Tables"), tables);
-    menu.insertSeparator(qtFirst);
+    return tables;
 }
 
 void TForm1::RollLineAgain()

@@ -10,6 +10,7 @@
 #include "app/pane/PaneSecrets.h"
 #include "app/core/Settings.h"
 
+#include <QList>
 #include <QMainWindow>
 
 #include <memory>
@@ -159,6 +160,9 @@ private:
     void showNextList();
     void addRollEntries(QMenu& menu, const QTextCursor& at);
     void addListEntries(QMenu& menu, const QTextCursor& at);
+    QList<QAction*> listsEntries(QMenu& menu);
+    QList<QAction*> playersEntries(QMenu& menu, const QTextCursor& at);
+    QList<QAction*> tablesEntries(QMenu& menu);
     QAction* addCommand(const QString& text, const char* name, const QKeySequence& keys,
                         void (TForm1::*handler)());
     QAction* addPlainAction(const QString& text, const char* name, void (TForm1::*handler)());
