@@ -39,6 +39,7 @@ PlayersView::PlayersView(QTextEdit& pane) : m_pane(pane), m_page(std::make_uniqu
     // Read, selected and scrolled from the keyboard as from the mouse, and by a screen reader.
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_text->setFocusPolicy(Qt::StrongFocus);
+    m_text->setCursorWidth(0); // the players read; no text cursor blinks at them
     m_text->setFont(pane.font());
     m_text->setLineWrapMode(QTextEdit::WidgetWidth); // read from afar, never scrolled sideways
     m_text->setDocument(&m_page->page());

@@ -23,7 +23,7 @@ VELLMARCH_PACKAGES=(
 VELLMARCH_TEST_PACKAGES=(
     cups-client cups-bsd printer-driver-cups-pdf poppler-utils unrtf jq
     libreoffice-writer-nogui abiword
-    xvfb openbox x11-utils xdotool
+    xvfb openbox x11-utils x11-xserver-utils xdotool
     weston qt6-wayland at-spi2-core python3-pyatspi dbus-daemon
     desktop-file-utils appstream groff-base man-db file dpkg-dev lintian fish
     libglib2.0-bin shared-mime-info binutils git
