@@ -2,6 +2,7 @@
 // window itself.
 
 #include "app/PlayersView.h"
+#include "app/pane/Paper.h"
 #include "app/pane/LineOrigin.h"
 #include "app/pane/PaneSecrets.h"
 #include "app/pane/PlayersCopy.h"
@@ -17,7 +18,12 @@
 #include "MainWindow.h"
 #include "SecretScenes.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QScrollBar>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -356,6 +362,108 @@ TEST_F(PlayersViewTest, RevealMarksSurviveSaveAndOpenAndTheListsOfTheSession)
             form->nextListAction()->trigger();
         form->history().setMemoryBounds(ListHistory::kLiveLists, ListHistory::kLiveBytes);
     }
+}
+
+// How many pixels of the image are of the colour.
+int pixelsOf(const QImage& image, const QColor& colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y).rgb() == colour.rgb() ? 1 : 0;
+    return count;
+}
+
+TEST_F(PlayersViewTest, ThePaneMarksSecretsAndRevealedLinesAndTheListHoldsNeither)
+{
+    generate(streetscene::run, secretScenes("3"), kSecretScenesSeed);
+    // The first scene with a secret, at the top of the pane.
+    QTextBlock secret;
+    for (QTextBlock block = document().begin(); block.isValid() && !secret.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (isSecret(it.fragment().charFormat()))
+                secret = block;
+    ASSERT_TRUE(secret.isValid());
+    pane->verticalScrollBar()->setValue(int(document().documentLayout()->blockBoundingRect(secret).top()) -
+                                        40);
+    const QString list = document().toHtml();
+    const auto picture = [this] {
+        QApplication::processEvents();
+        return pane->viewport()->grab().toImage();
+    };
+    EXPECT_GT(pixelsOf(picture(), secretMarkColour()), 0) << "the secret's underline";
+    EXPECT_EQ(pixelsOf(picture(), revealedStrokeColour()), 0);
+
+    ASSERT_TRUE(toggleRevealLine(document(), secret));
+    pane->viewport()->update();
+    EXPECT_GT(pixelsOf(picture(), revealedStrokeColour()), 0) << "the revealed line's stroke";
+    EXPECT_EQ(document().toHtml(), list) << "the marks are painted, not written into the list";
+    document().undo(); // and undone, the pane shows it at once
+    EXPECT_EQ(pixelsOf(picture(), revealedStrokeColour()), 0);
+}
+
+TEST_F(PlayersViewTest, TheMenuAndTheKeysRevealAndTheViewScrollsToTheLastRevealed)
+{
+    generate(streetscene::run, secretScenes("40"), kSecretScenesSeed);
+    // In the Players' Copy submenu, after what acts on the line: the view, what to reveal of
+    // the line, then the copies.
+    cursorAt(blockWith(core::LineRole::SceneElement, 3));
+    const std::unique_ptr<QMenu> menu(pane->createMenu(pane->textCursor()));
+    QMenu* players = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->menu() && action->text() == QStringLiteral("Players' Copy"))
+            players = action->menu();
+    ASSERT_NE(players, nullptr);
+    QStringList entries;
+    for (const QAction* action : players->actions())
+        entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(entries, (QStringList{"Show Players' View", "-", "Reveal This Element", "Reveal This Scene",
+                                    "Reveal All", "Hide All", "-", "Copy for Players",
+                                    "Print Players' Copy...", "Save Players' Copy..."}));
+
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    pane->setFocus();
+    QTest::keyClick(pane, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(isRevealed(blockWith(core::LineRole::SceneElement, 3)));
+    QTest::keyClick(pane, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(revealChoicesAt(blockWith(core::LineRole::SceneElement, 3)).sceneRevealed);
+    QTest::keyClick(pane, Qt::Key_F12);
+    view = form->playersView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    QTest::keyClick(pane, Qt::Key_H, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(shown().size(), 3u) << "hidden: the headings only";
+
+    // The last scene revealed, far down the list, with the view at its top: the view brings
+    // it in sight.
+    ASSERT_TRUE(revealAll(document()));
+    const QTextBlock last = blockWith(core::LineRole::SceneTitle, 39);
+    ASSERT_TRUE(toggleRevealScene(document(), last));
+    shown();
+    QTextEdit& text = view->text();
+    text.verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(toggleRevealScene(document(), last));
+    shown();
+    QApplication::processEvents();
+    EXPECT_GT(text.verticalScrollBar()->value(), 0);
+    // The text cursor the view keeps at the last line revealed, the scene's last, is in sight.
+    const SceneLines scene = sceneLinesOf(blockWith(core::LineRole::SceneTitle, 39));
+    const QString lastLine = document().findBlockByNumber(scene.generated.back()).text();
+    EXPECT_TRUE(lastLine.startsWith(text.textCursor().block().text().left(8)));
+    EXPECT_TRUE(text.viewport()->rect().contains(text.cursorRect()))
+        << text.cursorRect().top() << " in " << text.viewport()->height();
+
+    // Read as a screen reader reads it: the players' text.
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&text);
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->textInterface(), nullptr);
+    const QString page = view->page().page().toPlainText();
+    EXPECT_EQ(read->textInterface()->text(0, read->textInterface()->characterCount()), page);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name),
+              QStringLiteral("Players' View"));
 }
 
 } // namespace
