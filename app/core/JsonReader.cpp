@@ -12,12 +12,11 @@
 #include "app/core/ListReaders.h"
 
 #include "app/core/Error.h"
+#include "app/core/JsonParser.h"
 #include "app/core/LineCharacters.h"
 #include "app/core/ListKeys.h"
 #include "app/core/TableText.h"
 #include "app/core/Utf.h"
-
-#include <nlohmann/json.hpp>
 
 #include <climits>
 #include <cstdint>
@@ -28,8 +27,6 @@
 namespace core {
 
 namespace {
-
-using Json = nlohmann::json;
 
 // The shape nests four deep. The parser keeps its nesting on the heap, not the stack, so depth
 // cannot take the stack with it; but a file of brackets is no list, and is refused at once.
@@ -139,7 +136,7 @@ std::string inLineText(std::string_view utf8)
     return out;
 }
 
-class ListHandler {
+class ListHandler : public JsonEvents {
 public:
     explicit ListHandler(const std::string& name) : m_name(name) {}
 
@@ -151,40 +148,36 @@ public:
         value.boolean = b;
         return scalar(value);
     }
-    bool number_integer(Json::number_integer_t n)
+    bool number_integer(std::int64_t n)
     {
         Value value{Value::Kind::Signed};
         value.integer = n;
         return scalar(value);
     }
-    bool number_unsigned(Json::number_unsigned_t n)
+    bool number_unsigned(std::uint64_t n)
     {
         Value value{Value::Kind::Unsigned};
         value.natural = n;
         value.integer = n > std::uint64_t(INT64_MAX) ? INT64_MAX : std::int64_t(n);
         return scalar(value);
     }
-    bool number_float(Json::number_float_t, const Json::string_t&)
-    {
-        return scalar(Value{Value::Kind::Float});
-    }
-    bool string(Json::string_t& text)
+    bool number_float(double, const std::string&) { return scalar(Value{Value::Kind::Float}); }
+    bool string(std::string& text)
     {
         Value value{Value::Kind::String};
         value.text = &text;
         return scalar(value);
     }
-    bool binary(Json::binary_t&) { return scalar(Value{}); }
     bool start_object(std::size_t) { return open(Value::Kind::Object); }
     bool start_array(std::size_t) { return open(Value::Kind::Array); }
     bool end_object() { return close(); }
     bool end_array() { return close(); }
-    bool key(Json::string_t& key)
+    bool key(std::string& key)
     {
         m_key.swap(key);
         return true;
     }
-    bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception&)
+    bool parse_error(std::size_t byte, const std::string&)
     {
         fail("it is not valid JSON (at byte " + std::to_string(byte) + ")");
     }
@@ -754,12 +747,7 @@ ListFile ListHandler::finish()
 ListFile readJsonList(std::string_view bytes, const std::string& name)
 {
     ListHandler handler(name);
-    try {
-        Json::sax_parse(bytes.begin(), bytes.end(), &handler);
-    } catch (const Json::exception&) {
-        // The parser reports its faults to the handler; nothing else of it should throw.
-        throw Error(name + ": it is not valid JSON");
-    }
+    parseJson(bytes, handler);
     return handler.finish();
 }
 
