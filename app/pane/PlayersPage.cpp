@@ -1,5 +1,6 @@
 #include "app/pane/PlayersPage.h"
 
+#include "app/pane/LineOrigin.h"
 #include "app/pane/PaneDocument.h"
 #include "app/pane/PaneReader.h"
 #include "app/pane/Reveal.h"
@@ -134,6 +135,12 @@ void PlayersPage::follow(QTextDocument* list)
     m_watches.push_back(
         connect(&RevealNotice::of(*list), &RevealNotice::changed, this, &PlayersPage::marksChanged));
     m_watches.push_back(connect(list, &QObject::destroyed, this, [this] { follow(nullptr); }));
+    // A list shown anew shows the players where they are: its last line revealed in sight.
+    for (QTextBlock block = list->lastBlock(); block.isValid(); block = block.previous())
+        if (isRevealed(block)) {
+            m_revealed = block.blockNumber();
+            break;
+        }
     dirty(0, int(m_seen.size()) - 1);
     update();
 }

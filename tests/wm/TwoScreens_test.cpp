@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QWindow>
 
@@ -42,12 +43,12 @@ TEST(TwoScreens, ThePlayersViewOpensFullScreenOnTheOtherScreen)
     streetscene::run(form->document(), secretScenes("3"), dice);
     form->document().flush();
     QTextDocument& list = *form->findChild<QTextEdit*>(QStringLiteral("RichEdit1"))->document();
-    for (QTextBlock block = list.begin(); block.isValid(); block = block.next()) {
+    // The first two scenes, which the party has met.
+    int revealed = 0;
+    for (QTextBlock block = list.begin(); block.isValid() && revealed < 2; block = block.next()) {
         const auto origin = originOf(block);
-        if (origin && origin->role == core::LineRole::SceneTitle) {
-            toggleRevealScene(list, block); // the first scene, which the party meets
-            break;
-        }
+        if (origin && origin->role == core::LineRole::SceneTitle && toggleRevealScene(list, block))
+            ++revealed;
     }
 
     form->ShowPlayersView();
@@ -69,6 +70,12 @@ TEST(TwoScreens, ThePlayersViewOpensFullScreenOnTheOtherScreen)
     // A picture of both screens as the table sees them, where one is asked for.
     const QString picture = qEnvironmentVariable("VELLMARCH_TWO_SCREENS_PICTURE");
     if (!picture.isEmpty()) {
+        // The pane at the scene ahead, whose secret the game master sees marked.
+        auto* pane = form->findChild<QTextEdit*>(QStringLiteral("RichEdit1"));
+        QTextCursor ahead = list.find(QStringLiteral("Beggar"));
+        ahead.clearSelection();
+        pane->setTextCursor(ahead);
+        pane->ensureCursorVisible();
         QTest::qWait(500);
         EXPECT_EQ(QProcess::execute(QStringLiteral("import"),
                                     {QStringLiteral("-window"), QStringLiteral("root"), picture}),
