@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -20,6 +22,26 @@ constexpr qreal kZoomStep = 1.25;
 constexpr qreal kSmallest = 0.25;
 constexpr qreal kLargest = 6.0;
 constexpr QSize kWindowedSize(900, 700);
+
+// The page as the players read it: no text cursor, so the keys that would move one scroll it.
+// Qt scrolls a read-only page by the arrows and Page Up and Down itself; Home and End, with
+// Ctrl or without, go to its top and its end.
+class PageText final : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
+            QScrollBar* bar = verticalScrollBar();
+            bar->setValue(event->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
+            event->accept();
+            return;
+        }
+        QTextEdit::keyPressEvent(event);
+    }
+};
 } // namespace
 
 PlayersView::PlayersView(QTextEdit& pane) : m_pane(pane), m_page(std::make_unique<PlayersPage>())
@@ -32,14 +54,14 @@ PlayersView::PlayersView(QTextEdit& pane) : m_pane(pane), m_page(std::make_uniqu
     // The main window alone keeps the program running: closing it ends the program, this too.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    m_text = new QTextEdit(this);
+    m_text = new PageText(this);
     m_text->setObjectName(QStringLiteral("PlayersText"));
     m_text->setAccessibleName(QStringLiteral("Players' list"));
     m_text->setReadOnly(true);
-    // Read, selected and scrolled from the keyboard as from the mouse, and by a screen reader.
-    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Scrolled from the keyboard (the arrows, Page Up and Down, Home and End) as by the mouse,
+    // and read by a screen reader; with no text cursor blinking at the players.
+    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_text->setFocusPolicy(Qt::StrongFocus);
-    m_text->setCursorWidth(0); // the players read; no text cursor blinks at them
     m_text->setFont(pane.font());
     m_text->setLineWrapMode(QTextEdit::WidgetWidth); // read from afar, never scrolled sideways
     m_text->setDocument(&m_page->page());

@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -34,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -202,6 +205,28 @@ TEST_F(PlayersViewTest, FollowsEveryKindOfChangeAndNeverShowsASecret)
         {"hide the scene", [&] { toggleRevealScene(document(), blockWith(core::LineRole::SceneTitle, 1)); }},
         {"undo the hiding", [&] { document().undo(); }},
         {"reveal all", [&] { EXPECT_TRUE(revealAll(document())); }},
+        {"drop a copy of a line with a secret onto a revealed line",
+         [&] {
+             const QStringList now = secretsOf(document());
+             ASSERT_FALSE(now.isEmpty());
+             QTextBlock held = document().begin();
+             while (held.isValid() && !held.text().contains(now.front()))
+                 held = held.next();
+             ASSERT_TRUE(held.isValid());
+             QTextCursor line(held);
+             line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+             const std::unique_ptr<QMimeData> data(ownCopy(line));
+             const QPoint at =
+                 pane->cursorRect(QTextCursor(blockWith(core::LineRole::SceneTitle, 1))).center();
+             QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(pane->viewport(), &enter);
+             QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(pane->viewport(), &move);
+             QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(pane->viewport(), &drop);
+             EXPECT_EQ(document().toPlainText().count(now.front()), 2) << "dropped";
+             EXPECT_EQ(secretsOf(document()).count(now.front()), 2) << "still a secret";
+         }},
         {"roll a line again",
          [&] {
              cursorAt(blockWith(core::LineRole::SceneElement, 2));
@@ -264,7 +289,7 @@ TEST_F(PlayersViewTest, FollowsEveryKindOfChangeAndNeverShowsASecret)
         const std::vector<Line> lines = shown();
         ASSERT_EQ(lines, expectedLines(document())) << change.change;
         const QString page = view->page().page().toPlainText();
-        for (const QString& secret : secrets)
+        for (const QString& secret : secrets + secretsOf(document()))
             EXPECT_FALSE(page.contains(secret)) << change.change << ": " << secret.toStdString();
     }
 }
@@ -455,6 +480,14 @@ TEST_F(PlayersViewTest, TheMenuAndTheKeysRevealAndTheViewScrollsToTheLastReveale
     EXPECT_TRUE(lastLine.startsWith(text.textCursor().block().text().left(8)));
     EXPECT_TRUE(text.viewport()->rect().contains(text.cursorRect()))
         << text.cursorRect().top() << " in " << text.viewport()->height();
+
+    // Scrolled from the keyboard.
+    const int at = text.verticalScrollBar()->value();
+    QTest::keyClick(&text, Qt::Key_PageUp);
+    EXPECT_LT(text.verticalScrollBar()->value(), at);
+    QTest::keyClick(&text, Qt::Key_Down);
+    QTest::keyClick(&text, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(text.verticalScrollBar()->value(), text.verticalScrollBar()->maximum());
 
     // Read as a screen reader reads it: the players' text.
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&text);
