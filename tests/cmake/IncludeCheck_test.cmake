@@ -49,9 +49,13 @@ probe(from_the_top ANY REFUSED "#include \"/usr/include/x86_64-linux-gnu/qt6/QtW
 # Qt below the list document, and widgets in it.
 probe(qt_in_the_core QT_FREE REFUSED "#include <QString>")
 probe(qt_module_in_the_core QT_FREE REFUSED "#include <QtCore/qstring.h>")
-probe(widget_in_the_pane WIDGET_FREE REFUSED "#include <QTextEdit>")
 probe(widget_module_in_the_pane WIDGET_FREE REFUSED "#include <QtWidgets/QTextEdit>")
-probe(printing_in_the_pane WIDGET_FREE REFUSED "#include <QPrinter>")
+# A widget by its class name alone is known by Qt's own folders, which a build without the
+# window (and so without the list document) does not have.
+if(QT_HEADERS)
+    probe(widget_in_the_pane WIDGET_FREE REFUSED "#include <QTextEdit>")
+    probe(printing_in_the_pane WIDGET_FREE REFUSED "#include <QPrinter>")
+endif()
 
 if(failures)
     message(FATAL_ERROR "The include check:${failures}")
