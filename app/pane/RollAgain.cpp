@@ -1,6 +1,7 @@
 #include "app/pane/RollAgain.h"
 
 #include "app/pane/LineOrigin.h"
+#include "app/pane/ListView.h"
 #include "app/pane/PaneDocument.h"
 #include "app/pane/PaneReader.h"
 #include "app/pane/PaneSecrets.h"
@@ -12,8 +13,10 @@
 #include "streetscene/WardTables.h"
 
 #include <QAbstractUndoItem>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -70,6 +73,31 @@ private:
     int m_first;
     std::vector<LineState> m_lines;
     When m_when;
+};
+
+// The reader's place when a command began, given back when its step is undone. Qt puts the
+// text cursor at the change it undid and scrolls there, which for a roll far down a long list
+// is nowhere near where the reader was; the place goes back once the pane has done that.
+class PlaceStep final : public QAbstractUndoItem {
+public:
+    PlaceStep(QTextDocument& document, ListView& view)
+        : m_document(&document), m_view(view), m_place(view.place())
+    {
+    }
+    void undo() override
+    {
+        QObject& owner = m_view.owner();
+        QTimer::singleShot(0, &owner, [document = m_document, &view = m_view, place = m_place] {
+            if (document && &view.shown() == document.data()) // still the list shown
+                view.setPlace(place);
+        });
+    }
+    void redo() override {}
+
+private:
+    QPointer<QTextDocument> m_document;
+    ListView& m_view;
+    ListView::Place m_place;
 };
 
 // The stretches of a line that the run wrote, as positions in the document: all of it but what
@@ -138,6 +166,12 @@ QTextBlock titleOf(const QTextBlock& block)
 
 } // namespace
 
+void placeBackOnUndo(QTextDocument& document, ListView* view)
+{
+    if (view)
+        document.appendUndoItem(new PlaceStep(document, *view));
+}
+
 QTextBlock lineAt(const QTextCursor& cursor)
 {
     QTextBlock block = cursor.block();
@@ -171,7 +205,7 @@ RollChoices rollChoicesAt(const QTextBlock& block)
 namespace {
 
 // Rolls the line again without moving the pane's text cursor, in the edit step open, if any.
-bool rollLine(QTextDocument& document, const QTextBlock& block, core::Dice& dice)
+bool rollLine(QTextDocument& document, const QTextBlock& block, core::Dice& dice, ListView* view)
 {
     const RollChoices choices = rollChoicesAt(block);
     if (!choices.line || !choices.lineEnabled)
@@ -193,6 +227,7 @@ bool rollLine(QTextDocument& document, const QTextBlock& block, core::Dice& dice
     // above that the pane has not laid out yet.
     QTextCursor cursor(&document);
     cursor.beginEditBlock(); // the line's parts, public and secret, are one step of undo
+    placeBackOnUndo(document, view);
     replaceGenerated(cursor, block, drawn.lines().front());
     cursor.endEditBlock();
     return true;
@@ -200,7 +235,8 @@ bool rollLine(QTextDocument& document, const QTextBlock& block, core::Dice& dice
 
 // Rolls the scene below the title again as rollSceneAgain does, without moving the pane's text
 // cursor; returns the number of the scene's first generated line after it and of its last line.
-std::pair<int, int> rollScene(QTextDocument& document, const SceneLines& scene, core::Dice& dice)
+std::pair<int, int> rollScene(QTextDocument& document, const SceneLines& scene, core::Dice& dice,
+                              ListView* view)
 {
     const QTextBlock title = scene.title;
     const std::vector<int>& generated = scene.generated;
@@ -242,6 +278,7 @@ std::pair<int, int> rollScene(QTextDocument& document, const SceneLines& scene, 
 
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
+    placeBackOnUndo(document, view); // first, so that its undo comes after the others'
     document.appendUndoItem(new OriginsStep(document, firstNumber, linesOf(document, firstNumber, oldCount),
                                             OriginsStep::When::Undone));
     // From the bottom up, so that the lines above stay where they are.
@@ -297,22 +334,24 @@ SceneLines sceneLinesOf(const QTextBlock& block)
     return scene;
 }
 
-std::optional<QTextCursor> rollLineAgain(QTextDocument& list, const QTextBlock& block, core::Dice& dice)
+std::optional<QTextCursor> rollLineAgain(QTextDocument& list, const QTextBlock& block, core::Dice& dice,
+                                         ListView* view)
 {
-    if (!rollLine(list, block, dice))
+    if (!rollLine(list, block, dice, view))
         return std::nullopt;
     return QTextCursor(block);
 }
 
-std::optional<QTextCursor> rollSceneAgain(QTextDocument& list, const QTextBlock& block, core::Dice& dice)
+std::optional<QTextCursor> rollSceneAgain(QTextDocument& list, const QTextBlock& block, core::Dice& dice,
+                                          ListView* view)
 {
     if (!rollChoicesAt(block).scene)
         return std::nullopt;
-    const int first = rollScene(list, sceneLinesOf(block), dice).first;
+    const int first = rollScene(list, sceneLinesOf(block), dice, view).first;
     return QTextCursor(list.findBlockByNumber(first)); // at the scene's first generated line
 }
 
-RestRolled rollTheRestAgain(QTextDocument& document, core::Dice& dice)
+RestRolled rollTheRestAgain(QTextDocument& document, core::Dice& dice, ListView* view)
 {
     // Down the list, each part as rolling it again by hand would draw it, so that the dice
     // draw what they would for the same commands one after the other. A scene of which
@@ -322,6 +361,13 @@ RestRolled rollTheRestAgain(QTextDocument& document, core::Dice& dice)
     QTextCursor step(&document);
     step.beginEditBlock(); // the whole command one step of undo
     RestRolled rest;
+    // The reader's place goes with the first part rolled: a command that rolls nothing is
+    // no step of undo.
+    ListView* place = view;
+    const auto rolled = [&rest, &place] {
+        ++rest.rolled;
+        place = nullptr;
+    };
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const std::optional<core::Origin> origin = originOf(block);
         if (!origin)
@@ -335,15 +381,15 @@ RestRolled rollTheRestAgain(QTextDocument& document, core::Dice& dice)
                 anyKept = anyKept || isKept(document.findBlockByNumber(number));
             int last = scene.last;
             if (!anyKept) {
-                last = rollScene(document, scene, dice).second;
-                ++rest.rolled;
+                last = rollScene(document, scene, dice, place).second;
+                rolled();
             } else {
                 for (const int number : scene.generated) {
                     const QTextBlock line = document.findBlockByNumber(number);
                     if (isKept(line))
                         ++rest.kept;
-                    else if (rollLine(document, line, dice))
-                        ++rest.rolled;
+                    else if (rollLine(document, line, dice, place))
+                        rolled();
                 }
             }
             block = document.findBlockByNumber(last);
@@ -352,8 +398,8 @@ RestRolled rollTheRestAgain(QTextDocument& document, core::Dice& dice)
         // An item, or an element whose scene's title the user has taken away.
         if (isKept(block))
             ++rest.kept;
-        else if (rollLine(document, block, dice))
-            ++rest.rolled;
+        else if (rollLine(document, block, dice, place))
+            rolled();
     }
     step.endEditBlock();
     return rest;

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class ListView;
 class QTextDocument;
 
 namespace core {
@@ -43,9 +44,13 @@ struct SceneLines {
 SceneLines sceneLinesOf(const QTextBlock& block);
 
 // Both give nothing, changing nothing, where there is nothing to roll again; else where the
-// reader's text cursor goes: the start of the rolled line or of the scene's first line.
-std::optional<QTextCursor> rollLineAgain(QTextDocument& list, const QTextBlock& block, core::Dice& dice);
-std::optional<QTextCursor> rollSceneAgain(QTextDocument& list, const QTextBlock& block, core::Dice& dice);
+// reader's text cursor goes: the start of the rolled line or of the scene's first line. Given
+// the view the list is shown in, undoing the roll puts its text cursor and scroll position back
+// where they were before it (see placeBackOnUndo).
+std::optional<QTextCursor> rollLineAgain(QTextDocument& list, const QTextBlock& block, core::Dice& dice,
+                                         ListView* view = nullptr);
+std::optional<QTextCursor> rollSceneAgain(QTextDocument& list, const QTextBlock& block, core::Dice& dice,
+                                          ListView* view = nullptr);
 
 // Roll the Rest Again: every item, element and scene of the list that is not kept (see
 // LineOrigin) rolled again in place, down the list, drawn exactly as rolling each again by
@@ -56,4 +61,10 @@ struct RestRolled {
     int rolled = 0;
     int kept = 0; // the kept lines left as they are
 };
-RestRolled rollTheRestAgain(QTextDocument& list, core::Dice& dice);
+RestRolled rollTheRestAgain(QTextDocument& list, core::Dice& dice, ListView* view = nullptr);
+
+// Called first in a command's step of undo, with the view the list is shown in (or none):
+// undoing the step puts the view's text cursor and scroll position back where they are now,
+// once the view has done with the undo (Qt moves the cursor to the change undone and scrolls
+// there). Redo leaves the cursor where Qt puts it, at the change made again.
+void placeBackOnUndo(QTextDocument& document, ListView* view);

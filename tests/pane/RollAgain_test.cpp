@@ -2,8 +2,10 @@
 
 #include "app/Application.h"
 #include "app/pane/GeneratedList.h"
+#include "app/pane/KeepLines.h"
 #include "app/pane/LineOrigin.h"
 #include "app/PaneEdit.h"
+#include "app/PaneView.h"
 #include "app/pane/PaneReader.h"
 #include "app/pane/PaneSecrets.h"
 #include "app/pane/RollAgain.h"
@@ -17,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTextBlock>
@@ -511,6 +514,90 @@ TEST_F(RollAgain, TheShortcutsActOnTheLineAtTheTextCursorAndOnlyThere)
     QTest::keyClick(pane, Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(pane, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(paragraphsOf(document()), scene);
+}
+
+// Undoing a roll, a keep or Roll the Rest Again gives the reader back the text cursor (its
+// selection too) and the scroll position they had, far from the top and the end of a long list,
+// whichever line the command changed; redo then does it again.
+TEST_F(RollAgain, UndoPutsTheCursorAndTheViewBackWhereTheyWere)
+{
+    core::Settings settings = busyScenes();
+    settings.streetScenesText = "400";
+    PaneView view(*pane);
+    const struct {
+        const char* name;
+        std::function<bool(RollAgain&, const QTextBlock&, ListView&)> command;
+    } cases[] = {
+        {"roll a line",
+         [this](RollAgain& t, const QTextBlock& at, ListView& v) {
+             const auto cursor = rollLineAgain(t.document(), at, core::processDice(), &v);
+             if (cursor)
+                 pane->setTextCursor(*cursor); // where the window puts it
+             return cursor.has_value();
+         }},
+        {"roll a scene",
+         [this](RollAgain& t, const QTextBlock& at, ListView& v) {
+             const auto cursor = rollSceneAgain(t.document(), at, core::processDice(), &v);
+             if (cursor)
+                 pane->setTextCursor(*cursor);
+             return cursor.has_value();
+         }},
+        {"keep a line", [](RollAgain& t, const QTextBlock& at,
+                           ListView& v) { return toggleKeepLine(t.document(), at, &v); }},
+        {"keep a scene", [](RollAgain& t, const QTextBlock& at,
+                            ListView& v) { return toggleKeepScene(t.document(), at, &v); }},
+        {"roll the rest",
+         [](RollAgain& t, const QTextBlock&, ListView& v) {
+             return rollTheRestAgain(t.document(), core::processDice(), &v).rolled > 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        generate(streetscene::run, settings);
+        QApplication::processEvents();
+        // The reader is a third of the way down, a few letters into an element, with a word
+        // selected, scrolled a little past it; the command acts on a line further down.
+        const QTextBlock reading = blockWith(LineRole::SceneElement, 600);
+        QTextCursor cursor(reading);
+        cursor.setPosition(reading.position() + 3);
+        cursor.setPosition(reading.position() + 7, QTextCursor::KeepAnchor);
+        pane->setTextCursor(cursor);
+        pane->ensureCursorVisible();
+        pane->verticalScrollBar()->setValue(pane->verticalScrollBar()->value() + 40);
+        pane->horizontalScrollBar()->setValue(5);
+        QApplication::processEvents();
+        const ListView::Place before = view.place();
+        ASSERT_GT(before.vertical, 0);
+        const std::vector<Paragraph> list = paragraphsOf(document());
+        const auto keptLines = [this] {
+            std::vector<bool> kept;
+            for (QTextBlock block = document().begin(); block.isValid(); block = block.next())
+                kept.push_back(isKept(block));
+            return kept;
+        };
+        const std::vector<bool> kept = keptLines();
+
+        ASSERT_TRUE(c.command(*this, blockWith(LineRole::SceneElement, 1200), view));
+        QApplication::processEvents();
+        const std::vector<Paragraph> done = paragraphsOf(document());
+        const std::vector<bool> keptDone = keptLines();
+        ASSERT_TRUE(done != list || keptDone != kept) << "the command changed nothing";
+
+        pane->undo();
+        QApplication::processEvents();
+        EXPECT_EQ(paragraphsOf(document()), list);
+        EXPECT_EQ(keptLines(), kept);
+        const ListView::Place after = view.place();
+        EXPECT_EQ(after.anchor, before.anchor);
+        EXPECT_EQ(after.position, before.position);
+        EXPECT_EQ(after.vertical, before.vertical);
+        EXPECT_EQ(after.horizontal, before.horizontal);
+
+        pane->redo();
+        QApplication::processEvents();
+        EXPECT_EQ(paragraphsOf(document()), done);
+        EXPECT_EQ(keptLines(), keptDone);
+    }
 }
 
 TEST_F(RollAgain, OriginsFollowTheirLinesThroughEditsAboveAndEndWithTheList)
