@@ -1,5 +1,7 @@
 #include "app/PaneView.h"
 
+#include "app/PaneZoom.h"
+
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,6 +24,9 @@ void PaneView::show(QTextDocument& document)
     document.setDefaultTextOption(m_pane.document()->defaultTextOption());
     document.setPageSize(QSizeF(0, 0));
     m_pane.setDocument(&document);
+    // A zoomed pane shows the next list at the same zoom.
+    if (PaneZoom* zoom = PaneZoom::of(m_pane))
+        zoom->apply();
 }
 
 QObject& PaneView::owner()

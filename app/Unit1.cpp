@@ -12,6 +12,7 @@
 #include "app/pane/PlayersCopy.h"
 #include "app/pane/Reveal.h"
 #include "app/PlayersView.h"
+#include "app/PaneZoom.h"
 #include "app/PrintList.h"
 #include "app/pane/RollAgain.h"
 #include "app/pane/SaveList.h"
@@ -165,6 +166,7 @@ void TForm1::addCommands()
     addListActions();
     addPlayersActions();
     addTableActions();
+    addZoomActions();
     ui->RichEdit1->setMenuExtension([this](QMenu& menu, const QTextCursor& at) {
         addRollEntries(menu, at);
         addListEntries(menu, at);
@@ -267,6 +269,36 @@ void TForm1::addTableActions()
     m_tableActions.builtIn->setEnabled(false); // until a table is loaded
 }
 
+void TForm1::addZoomActions()
+{
+    m_zoom = new PaneZoom(*ui->RichEdit1);
+    m_zoomActions.in =
+        addCommand(QStringLiteral("Zoom In"), "actZoomIn", QKeySequence::ZoomIn, &TForm1::ZoomIn);
+    // Ctrl+= as well, for the + that needs Shift on most keyboards.
+    m_zoomActions.in->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    m_zoomActions.out =
+        addCommand(QStringLiteral("Zoom Out"), "actZoomOut", QKeySequence::ZoomOut, &TForm1::ZoomOut);
+    m_zoomActions.actual = addCommand(QStringLiteral("Actual Size"), "actActualSize",
+                                      QKeySequence(Qt::CTRL | Qt::Key_0), &TForm1::ActualSize);
+    connect(m_zoom, &PaneZoom::zoomed, this,
+            [this](int percent) { say(QStringLiteral("Zoom %1 %").arg(percent)); });
+}
+
+void TForm1::ZoomIn()
+{
+    m_zoom->zoomIn();
+}
+
+void TForm1::ZoomOut()
+{
+    m_zoom->zoomOut();
+}
+
+void TForm1::ActualSize()
+{
+    m_zoom->reset();
+}
+
 void TForm1::showPreviousList()
 {
     if (m_history->hasPrevious())
@@ -354,6 +386,7 @@ void TForm1::addListEntries(QMenu& menu, const QTextCursor& at)
     submenu(QStringLiteral("Lists"), listsEntries(menu));
     submenu(QStringLiteral("Players' Copy"), playersEntries(menu, at));
     submenu(QStringLiteral("Tables"), tablesEntries(menu));
+    submenu(QStringLiteral("Zoom"), {m_zoomActions.in, m_zoomActions.out, m_zoomActions.actual});
     menu.insertSeparator(qtFirst);
 }
 

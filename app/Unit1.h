@@ -19,6 +19,7 @@ class CopyQuestion;
 class ListHistory;
 class MainWindowHost;
 class PaneView;
+class PaneZoom;
 class PlayersView;
 class StatusNote;
 class QAction;
@@ -135,6 +136,16 @@ public:
     QAction* loadTablesAction() const { return m_tableActions.load; }
     QAction* builtInTablesAction() const { return m_tableActions.builtIn; }
 
+    // Zoom In (Ctrl++), Zoom Out (Ctrl+-) and Actual Size (Ctrl+0), in the pane's Zoom submenu,
+    // and Ctrl+wheel over the pane: what the pane shows only, never the list (app/PaneZoom.h).
+    void ZoomIn();
+    void ZoomOut();
+    void ActualSize();
+    PaneZoom& zoom() { return *m_zoom; }
+    QAction* zoomInAction() const { return m_zoomActions.in; }
+    QAction* zoomOutAction() const { return m_zoomActions.out; }
+    QAction* actualSizeAction() const { return m_zoomActions.actual; }
+
     // The standard dialogs, made on first use (building them reaches the printing system and
     // the file system) and kept, with their choices (the printer, the name last given).
     QPrintDialog* PrintDialog1();
@@ -156,6 +167,7 @@ private:
     void addListActions();
     void addPlayersActions();
     void addTableActions();
+    void addZoomActions();
     void showPreviousList();
     void showNextList();
     void addRollEntries(QMenu& menu, const QTextCursor& at);
@@ -225,8 +237,14 @@ private:
         QAction* load = nullptr;
         QAction* builtIn = nullptr;
     } m_tableActions;
-    QString m_lastSaveName;    // as the user gave it, before ".rtf" is added
-    QString m_lastPlayersName; // the same for the players' copy
+    struct ZoomActions { // Zoom
+        QAction* in = nullptr;
+        QAction* out = nullptr;
+        QAction* actual = nullptr;
+    } m_zoomActions;
+    PaneZoom* m_zoom = nullptr; // the pane's own
+    QString m_lastSaveName;     // as the user gave it, before ".rtf" is added
+    QString m_lastPlayersName;  // the same for the players' copy
     bool m_shown = false;
     std::unique_ptr<PlayersView> m_playersView; // goes first, before the pane it follows
 };
