@@ -12,6 +12,7 @@
 #include "app/pane/PlayersCopy.h"
 #include "app/pane/Reveal.h"
 #include "app/PlayersView.h"
+#include "app/FindBar.h"
 #include "app/PaneZoom.h"
 #include "app/PrintList.h"
 #include "app/pane/RollAgain.h"
@@ -167,6 +168,7 @@ void TForm1::addCommands()
     addPlayersActions();
     addTableActions();
     addZoomActions();
+    addFindActions();
     ui->RichEdit1->setMenuExtension([this](QMenu& menu, const QTextCursor& at) {
         addRollEntries(menu, at);
         addListEntries(menu, at);
@@ -284,6 +286,32 @@ void TForm1::addZoomActions()
             [this](int percent) { say(QStringLiteral("Zoom %1 %").arg(percent)); });
 }
 
+void TForm1::addFindActions()
+{
+    m_findBar = new FindBar(*ui->RichEdit1);
+    m_findActions.find =
+        addCommand(QStringLiteral("Find..."), "actFind", QKeySequence(Qt::CTRL | Qt::Key_F), &TForm1::Find);
+    m_findActions.next =
+        addCommand(QStringLiteral("Find Next"), "actFindNext", QKeySequence(Qt::Key_F3), &TForm1::FindNext);
+    m_findActions.previous = addCommand(QStringLiteral("Find Previous"), "actFindPrevious",
+                                        QKeySequence(Qt::SHIFT | Qt::Key_F3), &TForm1::FindPrevious);
+}
+
+void TForm1::Find()
+{
+    m_findBar->open();
+}
+
+void TForm1::FindNext()
+{
+    m_findBar->findNext();
+}
+
+void TForm1::FindPrevious()
+{
+    m_findBar->findPrevious();
+}
+
 void TForm1::ZoomIn()
 {
     m_zoom->zoomIn();
@@ -386,6 +414,7 @@ void TForm1::addListEntries(QMenu& menu, const QTextCursor& at)
     submenu(QStringLiteral("Lists"), listsEntries(menu));
     submenu(QStringLiteral("Players' Copy"), playersEntries(menu, at));
     submenu(QStringLiteral("Tables"), tablesEntries(menu));
+    submenu(QStringLiteral("Find"), {m_findActions.find, m_findActions.next, m_findActions.previous});
     submenu(QStringLiteral("Zoom"), {m_zoomActions.in, m_zoomActions.out, m_zoomActions.actual});
     menu.insertSeparator(qtFirst);
 }

@@ -18,6 +18,7 @@
 class CopyQuestion;
 class ListHistory;
 class MainWindowHost;
+class FindBar;
 class PaneView;
 class PaneZoom;
 class PlayersView;
@@ -146,6 +147,16 @@ public:
     QAction* zoomOutAction() const { return m_zoomActions.out; }
     QAction* actualSizeAction() const { return m_zoomActions.actual; }
 
+    // Find... (Ctrl+F) opens the find bar over the pane; Find Next (F3) and Find Previous
+    // (Shift+F3), in the pane's Find submenu, go from match to match (app/FindBar.h).
+    void Find();
+    void FindNext();
+    void FindPrevious();
+    FindBar& findBar() { return *m_findBar; }
+    QAction* findAction() const { return m_findActions.find; }
+    QAction* findNextAction() const { return m_findActions.next; }
+    QAction* findPreviousAction() const { return m_findActions.previous; }
+
     // The standard dialogs, made on first use (building them reaches the printing system and
     // the file system) and kept, with their choices (the printer, the name last given).
     QPrintDialog* PrintDialog1();
@@ -168,6 +179,7 @@ private:
     void addPlayersActions();
     void addTableActions();
     void addZoomActions();
+    void addFindActions();
     void showPreviousList();
     void showNextList();
     void addRollEntries(QMenu& menu, const QTextCursor& at);
@@ -243,8 +255,14 @@ private:
         QAction* actual = nullptr;
     } m_zoomActions;
     PaneZoom* m_zoom = nullptr; // the pane's own
-    QString m_lastSaveName;     // as the user gave it, before ".rtf" is added
-    QString m_lastPlayersName;  // the same for the players' copy
+    struct FindActions {        // Find
+        QAction* find = nullptr;
+        QAction* next = nullptr;
+        QAction* previous = nullptr;
+    } m_findActions;
+    FindBar* m_findBar = nullptr; // over the pane, its child
+    QString m_lastSaveName;       // as the user gave it, before ".rtf" is added
+    QString m_lastPlayersName;    // the same for the players' copy
     bool m_shown = false;
     std::unique_ptr<PlayersView> m_playersView; // goes first, before the pane it follows
 };
