@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextDocument>
 
@@ -169,4 +170,14 @@ bool printList(QPrintDialog& dialog, const QTextDocument& pane)
         return false;
     printDocument(pane, *dialog.printer());
     return true;
+}
+
+void previewDocument(QPrintPreviewDialog& dialog, const QTextDocument& document,
+                     const std::function<void(std::function<void()>)>& guarded)
+{
+    const QMetaObject::Connection pages =
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                         [&](QPrinter* printer) { guarded([&] { printDocument(document, *printer); }); });
+    dialog.exec();
+    QObject::disconnect(pages); // the document may go before the dialog does
 }

@@ -4,7 +4,10 @@
 // in its own fonts, sizes and colours, over the whole printable area of the page: the program
 // adds no margin of its own. Each print is one job with an empty title.
 
+#include <functional>
+
 class QPrintDialog;
+class QPrintPreviewDialog;
 class QPrinter;
 class QTextDocument;
 
@@ -20,3 +23,10 @@ void printDocument(const QTextDocument& pane, QPrinter& printer);
 // The print command: the dialog, then, unless it was cancelled, the document on the printer
 // the dialog was made for. Returns whether anything was printed; throws as printDocument.
 bool printList(QPrintDialog& dialog, const QTextDocument& pane);
+
+// The print preview: the pages printDocument makes of the document on the dialog's printer,
+// one after another, shown modally; its print button prints them as the print command does.
+// What printDocument throws, in the middle of Qt's painting, is reported through guarded,
+// which runs what it is given and shows the error.
+void previewDocument(QPrintPreviewDialog& dialog, const QTextDocument& document,
+                     const std::function<void(std::function<void()>)>& guarded);

@@ -39,6 +39,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScreen>
 #include <QStatusBar>
@@ -169,6 +170,7 @@ void TForm1::addCommands()
     addTableActions();
     addZoomActions();
     addFindActions();
+    addPreviewActions();
     ui->RichEdit1->setMenuExtension([this](QMenu& menu, const QTextCursor& at) {
         addRollEntries(menu, at);
         addListEntries(menu, at);
@@ -297,6 +299,37 @@ void TForm1::addFindActions()
                                         QKeySequence(Qt::SHIFT | Qt::Key_F3), &TForm1::FindPrevious);
 }
 
+void TForm1::addPreviewActions()
+{
+    m_previewActions.list = addCommand(QStringLiteral("Print Preview..."), "actPrintPreview",
+                                       QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), &TForm1::PrintPreview);
+    m_previewActions.players =
+        addCommand(QStringLiteral("Print Preview of Players' Copy..."), "actPreviewPlayers",
+                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_P), &TForm1::PreviewPlayersCopy);
+}
+
+void TForm1::PrintPreview()
+{
+    previewList(*ui->RichEdit1->document(), QStringLiteral("Print Preview"));
+}
+
+void TForm1::PreviewPlayersCopy()
+{
+    if (!playersCopyMayGoOn())
+        return;
+    const auto copy = playersCopy(*ui->RichEdit1->document());
+    previewList(*copy, QStringLiteral("Print Preview of Players' Copy"));
+}
+
+void TForm1::previewList(const QTextDocument& document, const QString& title)
+{
+    PrintDialog1(); // the printer chosen last, as Print would print on
+    QPrintPreviewDialog preview(m_printer.get(), this);
+    preview.setObjectName(QStringLiteral("PrintPreview1"));
+    preview.setWindowTitle(title);
+    previewDocument(preview, document, [this](const std::function<void()>& print) { guarded(print); });
+}
+
 void TForm1::Find()
 {
     m_findBar->open();
@@ -414,6 +447,7 @@ void TForm1::addListEntries(QMenu& menu, const QTextCursor& at)
     submenu(QStringLiteral("Lists"), listsEntries(menu));
     submenu(QStringLiteral("Players' Copy"), playersEntries(menu, at));
     submenu(QStringLiteral("Tables"), tablesEntries(menu));
+    submenu(QStringLiteral("Print Preview"), {m_previewActions.list, m_previewActions.players});
     submenu(QStringLiteral("Find"), {m_findActions.find, m_findActions.next, m_findActions.previous});
     submenu(QStringLiteral("Zoom"), {m_zoomActions.in, m_zoomActions.out, m_zoomActions.actual});
     menu.insertSeparator(qtFirst);

@@ -27,6 +27,7 @@ class QAction;
 class QFileDialog;
 class QMenu;
 class QTextCursor;
+class QTextDocument;
 class QPrintDialog;
 class QPrinter;
 
@@ -157,6 +158,14 @@ public:
     QAction* findNextAction() const { return m_findActions.next; }
     QAction* findPreviousAction() const { return m_findActions.previous; }
 
+    // Print Preview... (Ctrl+Alt+P) and Print Preview of Players' Copy... (Ctrl+Alt+Shift+P), in
+    // the pane's Print Preview submenu: the pages Print Current List and Print Players' Copy
+    // make, on the printer chosen last, and printed from there as they print them.
+    void PrintPreview();
+    void PreviewPlayersCopy();
+    QAction* printPreviewAction() const { return m_previewActions.list; }
+    QAction* previewPlayersAction() const { return m_previewActions.players; }
+
     // The standard dialogs, made on first use (building them reaches the printing system and
     // the file system) and kept, with their choices (the printer, the name last given).
     QPrintDialog* PrintDialog1();
@@ -180,6 +189,8 @@ private:
     void addTableActions();
     void addZoomActions();
     void addFindActions();
+    void addPreviewActions();
+    void previewList(const QTextDocument& document, const QString& title);
     void showPreviousList();
     void showNextList();
     void addRollEntries(QMenu& menu, const QTextCursor& at);
@@ -261,8 +272,12 @@ private:
         QAction* previous = nullptr;
     } m_findActions;
     FindBar* m_findBar = nullptr; // over the pane, its child
-    QString m_lastSaveName;       // as the user gave it, before ".rtf" is added
-    QString m_lastPlayersName;    // the same for the players' copy
+    struct PreviewActions {       // Print Preview
+        QAction* list = nullptr;
+        QAction* players = nullptr;
+    } m_previewActions;
+    QString m_lastSaveName;    // as the user gave it, before ".rtf" is added
+    QString m_lastPlayersName; // the same for the players' copy
     bool m_shown = false;
     std::unique_ptr<PlayersView> m_playersView; // goes first, before the pane it follows
 };
