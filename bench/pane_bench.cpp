@@ -59,7 +59,7 @@ struct Filling {
         doc.clear();
         generate(doc, dice);
         doc.flush();
-        QApplication::processEvents();
+        finishPane(pane.edit);
     }
 
     Generator generate;
@@ -83,7 +83,7 @@ struct Floor {
     void fill()
     {
         pane.edit.setPlainText(text);
-        QApplication::processEvents();
+        finishPane(pane.edit);
     }
 
     QString text;
@@ -92,34 +92,32 @@ struct Floor {
 };
 
 // The fill and its floor in turn, iteration by iteration, so that a machine whose speed
-// changes during the run changes both alike. The time is the fill's; "floor_ms" is the
-// floor's and "ratio" the one over the other.
+// changes during the run changes both alike; each starts from a list shown and laid out and
+// ends when its pane has laid the new one out, so that neither's layout runs in the other's
+// time. The time is the fill's; the ratio is to the floor's (see RatioToFloor).
 void paneFill(benchmark::State& state, Kind kind)
 {
     Filling filling(kind, state.range(0));
     Floor floor(kind, state.range(0));
-    using Clock = std::chrono::steady_clock;
-    std::chrono::duration<double> filled{}, floored{};
+    filling.fill();
+    floor.fill();
+    RatioToFloor ratio;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        filling.fill();
-        const auto between = Clock::now();
-        floor.fill();
-        const auto end = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(between - start).count());
-        filled += between - start;
-        floored += end - between;
+        const auto filled = RatioToFloor::time([&] { filling.fill(); });
+        ratio.add(state, filled, RatioToFloor::time([&] { floor.fill(); }));
     }
     const auto lines = static_cast<std::size_t>(filling.pane.edit.document()->blockCount());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines));
     state.counters["lines"] = static_cast<double>(lines);
-    state.counters["floor_ms"] = 1e3 * floored.count() / double(state.iterations());
-    state.counters["ratio"] = filled.count() / floored.count();
+    ratio.report(state);
 }
 
 void sized(benchmark::internal::Benchmark* b, std::int64_t longest)
 {
-    b->ArgName("count")->Unit(benchmark::kMillisecond)->UseManualTime();
+    b->ArgName("count")
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->MinTime(3.0); // a spread at every size
     for (const std::int64_t count : {std::int64_t(222), std::int64_t(2222), std::int64_t(22222), longest})
         b->Arg(count);
 }
@@ -134,7 +132,8 @@ Generator fullPaneList()
     };
 }
 
-// Opening a saved list: the file's bytes, already read, to the list shown in the pane.
+// Opening a saved list: the file's bytes, already read, to the list shown in the pane and laid
+// out, beside its floor, filling the pane with the same list as a run does.
 void openSaved(benchmark::State& state, const Generator& generate)
 {
     std::string bytes;
@@ -149,19 +148,28 @@ void openSaved(benchmark::State& state, const Generator& generate)
         bytes = file.readAll().toStdString();
     }
     ShownPane pane;
+    ShownPane floor;
+    pane.fill(generate); // each from a list shown and laid out
+    floor.fill(generate);
     std::unique_ptr<QTextDocument> shown;
     std::size_t characters = 0;
+    RatioToFloor ratio;
     for (auto _ : state) {
-        std::unique_ptr<QTextDocument> document =
-            listDocument(core::readListFile(bytes, "list.rtf"), "list.rtf", pane.edit.document()->defaultFont())
-                .document;
-        pane.edit.setDocument(document.get());
-        shown = std::move(document);
-        QApplication::processEvents();
+        const auto opened = RatioToFloor::time([&] {
+            std::unique_ptr<QTextDocument> document =
+                listDocument(core::readListFile(bytes, "list.rtf"), "list.rtf",
+                             pane.edit.document()->defaultFont())
+                    .document;
+            pane.edit.setDocument(document.get());
+            shown = std::move(document);
+            finishPane(pane.edit);
+        });
         characters = std::size_t(pane.edit.document()->characterCount());
+        ratio.add(state, opened, RatioToFloor::time([&] { floor.fill(generate); }));
     }
     state.counters["characters"] = static_cast<double>(characters);
     state.counters["file bytes"] = static_cast<double>(bytes.size());
+    ratio.report(state);
 }
 
 } // namespace
@@ -172,10 +180,13 @@ BENCHMARK_CAPTURE(paneFill, fullpane, Kind::StreetScene)
     ->Arg(42'000)
     ->ArgName("count")
     ->Unit(benchmark::kMillisecond)
-    ->UseManualTime();
+    ->UseManualTime()
+    ->Iterations(5);
 BENCHMARK_CAPTURE(openSaved, BM_OpenList_FullPane, fullPaneList())
     ->Name("BM_OpenList/fullpane")
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 BENCHMARK_CAPTURE(paneFill, pickpocket, Kind::Pickpocket)->Name("BM_PaneFill/pickpocket")->Apply([](auto* b) {
     sized(b, 42'000);
 });
