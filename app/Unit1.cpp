@@ -216,6 +216,23 @@ void TForm1::addLineActions()
     m_line.keepScene->setCheckable(true);
     m_line.rollRest = addCommand(QStringLiteral("Roll the Rest Again"), "actRollRest",
                                  QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R), &TForm1::RollTheRestAgain);
+    // The pane's undo and redo from anywhere in the window, as the commands above: with the
+    // focus on a button or a tab nothing else takes the keys; the pane and an edit box take
+    // them for their own undo, which for the pane is this one.
+    const struct {
+        const char* text;
+        const char* name;
+        QKeySequence keys;
+        void (QTextEdit::*act)();
+    } edits[] = {{"Undo", "actUndo", QKeySequence(Qt::CTRL | Qt::Key_Z), &QTextEdit::undo},
+                 {"Redo", "actRedo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &QTextEdit::redo}};
+    for (const auto& edit : edits) {
+        auto* action = new QAction(QString::fromLatin1(edit.text), this);
+        action->setObjectName(QString::fromLatin1(edit.name));
+        action->setShortcut(edit.keys);
+        connect(action, &QAction::triggered, ui->RichEdit1, edit.act);
+        addAction(action);
+    }
 }
 
 void TForm1::addListActions()
@@ -504,7 +521,7 @@ QList<QAction*> TForm1::tablesEntries(QMenu& menu)
 void TForm1::RollLineAgain()
 {
     const QTextBlock line = lineAt(ui->RichEdit1->menuTarget());
-    if (const auto at = rollLineAgain(*ui->RichEdit1->document(), line, core::processDice()))
+    if (const auto at = rollLineAgain(*ui->RichEdit1->document(), line, core::processDice(), m_view.get()))
         ui->RichEdit1->setTextCursor(*at);
     else
         say(nothingToRollLine(rollChoicesAt(line)));
@@ -513,7 +530,7 @@ void TForm1::RollLineAgain()
 void TForm1::RollSceneAgain()
 {
     const QTextBlock line = lineAt(ui->RichEdit1->menuTarget());
-    if (const auto at = rollSceneAgain(*ui->RichEdit1->document(), line, core::processDice()))
+    if (const auto at = rollSceneAgain(*ui->RichEdit1->document(), line, core::processDice(), m_view.get()))
         ui->RichEdit1->setTextCursor(*at);
     else
         say(nothingToRollScene());
@@ -521,14 +538,14 @@ void TForm1::RollSceneAgain()
 
 void TForm1::KeepLine()
 {
-    if (!toggleKeepLine(*ui->RichEdit1->document(), lineAt(ui->RichEdit1->menuTarget())))
+    if (!toggleKeepLine(*ui->RichEdit1->document(), lineAt(ui->RichEdit1->menuTarget()), m_view.get()))
         say(nothingToKeep());
     ui->RichEdit1->showMarks();
 }
 
 void TForm1::KeepScene()
 {
-    if (!toggleKeepScene(*ui->RichEdit1->document(), lineAt(ui->RichEdit1->menuTarget())))
+    if (!toggleKeepScene(*ui->RichEdit1->document(), lineAt(ui->RichEdit1->menuTarget()), m_view.get()))
         say(nothingToKeepScene());
     ui->RichEdit1->showMarks();
 }
@@ -568,7 +585,7 @@ void TForm1::HideAll()
 
 void TForm1::RollTheRestAgain()
 {
-    const RestRolled rest = rollTheRestAgain(*ui->RichEdit1->document(), core::processDice());
+    const RestRolled rest = rollTheRestAgain(*ui->RichEdit1->document(), core::processDice(), m_view.get());
     if (rest.rolled == 0)
         say(nothingToRollTheRest(rest.kept > 0));
     ui->RichEdit1->showMarks();

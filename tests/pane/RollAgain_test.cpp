@@ -600,6 +600,41 @@ TEST_F(RollAgain, UndoPutsTheCursorAndTheViewBackWhereTheyWere)
     }
 }
 
+// Ctrl+Z and Ctrl+Shift+Z undo and redo the pane's commands wherever the focus is in the
+// window, and the undo gives the reader back their place there too.
+TEST_F(RollAgain, UndoAndRedoKeysWorkFromAnywhereInTheWindow)
+{
+    core::Settings settings = busyScenes();
+    settings.streetScenesText = "300";
+    generate(streetscene::run, settings);
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    PaneView view(*pane);
+    const QTextBlock reading = blockWith(LineRole::SceneElement, 500);
+    pane->setTextCursor(QTextCursor(reading));
+    pane->ensureCursorVisible();
+    QApplication::processEvents();
+    const ListView::Place before = view.place();
+    const std::vector<Paragraph> list = paragraphsOf(document());
+
+    auto* button = form->findChild<QWidget*>(QStringLiteral("Button1"));
+    ASSERT_NE(button, nullptr);
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier); // its scene
+    const std::vector<Paragraph> rolled = paragraphsOf(document());
+    ASSERT_NE(rolled, list);
+    pane->verticalScrollBar()->setValue(0); // the reader looks elsewhere meanwhile
+    QTest::keyClick(button, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(paragraphsOf(document()), list);
+    EXPECT_EQ(view.place().position, before.position);
+    EXPECT_EQ(view.place().vertical, before.vertical);
+    EXPECT_TRUE(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(paragraphsOf(document()), rolled);
+}
+
 TEST_F(RollAgain, OriginsFollowTheirLinesThroughEditsAboveAndEndWithTheList)
 {
     generatePocketsWithASpecialItem(pockets());
