@@ -34,9 +34,12 @@ FindBar::FindBar(QTextEdit& pane)
     setObjectName(QStringLiteral("FindBar"));
     m_field->setObjectName(QStringLiteral("FindText"));
     m_field->setPlaceholderText(QStringLiteral("Find"));
-    m_field->setClearButtonEnabled(true);
+    m_field->setAccessibleName(QStringLiteral("Find"));
+    m_field->setAccessibleDescription(QStringLiteral("What to find in the list"));
     m_field->setMinimumWidth(180);
     m_count->setObjectName(QStringLiteral("FindCount"));
+    m_count->setAccessibleName(QStringLiteral("Matches"));
+    m_count->setAccessibleDescription(QStringLiteral("Which match is selected, of how many"));
     m_count->setMinimumWidth(m_count->fontMetrics().horizontalAdvance(QStringLiteral("00000 of 00000")));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);

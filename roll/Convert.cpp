@@ -3,6 +3,7 @@
 #include "app/core/BuiltInSecrets.h"
 #include "app/core/Error.h"
 #include "app/core/InputFile.h"
+#include "app/core/ListLines.h"
 #include "app/core/MemoryDocument.h"
 #include "app/core/OutputFile.h"
 #include "app/core/RtfWriter.h"
@@ -264,39 +265,10 @@ void writeRtf(const ConvertedList& list, bool players, Sink& sink)
     writer.finish();
 }
 
-// Through the command line's documents, a paragraph a line: a line has one size and colour
-// there, those it begins with (a blank line's its mark's).
+// Through the command line's documents, as the window exports a list (app/core/ListLines.h).
 void writeLines(const ConvertedList& list, core::OutputDocument& document)
 {
-    const core::ListFile& file = list.file;
-    document.clear();
-    std::string joined;
-    // A line of the user's own has no role of its own; JSON wants one: a blank line's, or that
-    // of the last line with text before it (the heading's for the first).
-    core::LineRole textRole = core::LineRole::Heading;
-    for (std::size_t i = 0; i < file.paragraphs.size(); ++i) {
-        const core::Paragraph& paragraph = file.paragraphs[i];
-        const bool blank = paragraph.runs.empty();
-        document.changeSize((blank ? paragraph.size : paragraph.runs.front().size) - document.currentSize());
-        document.setColour(blank ? paragraph.colour : paragraph.runs.front().colour);
-        if (file.alive && file.lines[i].origin) {
-            document.setOrigin(*file.lines[i].origin);
-            if (!blank)
-                textRole = file.lines[i].origin->role;
-        } else {
-            document.setRole(blank ? core::LineRole::Blank : textRole);
-        }
-        std::string_view text;
-        if (paragraph.runs.size() == 1) {
-            text = paragraph.runs.front().text;
-        } else {
-            joined.clear();
-            for (const core::TextRun& run : paragraph.runs)
-                joined += run.text;
-            text = joined;
-        }
-        document.appendLine(text, secretsOf(list, i));
-    }
+    core::writeListLines(list.file, list.found, document);
 }
 
 // The list on its way to --output's file.

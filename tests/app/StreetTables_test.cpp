@@ -182,7 +182,7 @@ TEST_F(StreetTablesInTheWindow, TheTablesSubmenuComesAfterThePlayersCopyAndSaysW
     };
     QStringList submenus;
     EXPECT_EQ(tablesMenu(submenus), QStringList{"Built-in tables in use"});
-    EXPECT_EQ(submenus, (QStringList{"Lists", "Players' Copy", "Tables"}));
+    EXPECT_EQ(submenus, (QStringList{"Lists", "Players' Copy", "Tables", "Print Preview", "Find", "Zoom"}));
     EXPECT_EQ(form->loadTablesAction()->text(), "Load Tables...");
     EXPECT_EQ(form->loadTablesAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     EXPECT_EQ(form->builtInTablesAction()->text(), "Use Built-in Tables");

@@ -1,4 +1,4 @@
-#include "roll/StreamDocuments.h"
+#include "app/core/StreamDocuments.h"
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-namespace roll {
+namespace core {
 
 void TextDocument::writeLine(std::string_view text, core::Secrets /*secrets*/)
 {
@@ -201,4 +201,4 @@ void MarkdownDocument::writeLine(std::string_view text, core::Secrets /*secrets*
     m_previous = m_current;
 }
 
-} // namespace roll
+} // namespace core
