@@ -12,6 +12,7 @@
 #include "app/pane/PlayersCopy.h"
 #include "app/pane/Reveal.h"
 #include "app/PlayersView.h"
+#include "app/ExportList.h"
 #include "app/FindBar.h"
 #include "app/PaneZoom.h"
 #include "app/PrintList.h"
@@ -318,11 +319,49 @@ void TForm1::addFindActions()
 
 void TForm1::addPreviewActions()
 {
+    m_lists.exportList = addCommand(QStringLiteral("Export List..."), "actExportList",
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_X), &TForm1::ExportList);
+    m_players.exportCopy =
+        addCommand(QStringLiteral("Export Players' Copy..."), "actExportPlayers",
+                   QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_X), &TForm1::ExportPlayersCopy);
     m_previewActions.list = addCommand(QStringLiteral("Print Preview..."), "actPrintPreview",
                                        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P), &TForm1::PrintPreview);
     m_previewActions.players =
         addCommand(QStringLiteral("Print Preview of Players' Copy..."), "actPreviewPlayers",
                    QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_P), &TForm1::PreviewPlayersCopy);
+}
+
+void TForm1::ExportList()
+{
+    exportThroughDialog(Copy::GameMaster);
+}
+
+void TForm1::ExportPlayersCopy()
+{
+    if (playersCopyMayGoOn())
+        exportThroughDialog(Copy::Players);
+}
+
+QFileDialog* TForm1::ExportDialog1()
+{
+    if (!m_exportDialog)
+        m_exportDialog =
+            makeFileDialog(*this, {"ExportDialog1", QStringLiteral("Export List"), QFileDialog::AcceptSave,
+                                   QFileDialog::AnyFile, exportNameFilters()});
+    return m_exportDialog;
+}
+
+void TForm1::exportThroughDialog(Copy copy)
+{
+    QFileDialog* dialog = ExportDialog1();
+    // One dialog for both copies, titled for each, so that nobody exports the wrong one.
+    dialog->setWindowTitle(copy == Copy::Players ? QStringLiteral("Export Players' Copy")
+                                                 : QStringLiteral("Export List"));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return;
+    const ExportFormat format = exportFormatOf(dialog->selectedNameFilter());
+    const QString target = completedExportName(dialog->selectedFiles().constFirst(), format);
+    guarded([&] { exportList(*ui->RichEdit1->document(), target, format, copy); });
 }
 
 void TForm1::PrintPreview()
@@ -473,7 +512,8 @@ void TForm1::addListEntries(QMenu& menu, const QTextCursor& at)
 QList<QAction*> TForm1::listsEntries(QMenu& menu)
 {
     // The lists of the session by name, newest first, the one shown checked: one click shows it.
-    QList<QAction*> lists{m_lists.open, m_lists.previous, m_lists.next, separatorIn(menu)};
+    QList<QAction*> lists{m_lists.open, m_lists.exportList, m_lists.previous, m_lists.next,
+                          separatorIn(menu)};
     auto* shown = new QActionGroup(&menu);
     for (std::size_t i = m_history->size(); i-- > 0;) {
         auto* entry = new QAction(m_history->name(i), shown);
@@ -502,7 +542,7 @@ QList<QAction*> TForm1::playersEntries(QMenu& menu, const QTextCursor& at)
         players << m_players.revealScene;
     }
     players << m_players.revealAll << m_players.hideAll << separatorIn(menu) << m_players.copy
-            << m_players.print << m_players.save;
+            << m_players.print << m_players.save << m_players.exportCopy;
     return players;
 }
 

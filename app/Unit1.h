@@ -166,6 +166,15 @@ public:
     QAction* printPreviewAction() const { return m_previewActions.list; }
     QAction* previewPlayersAction() const { return m_previewActions.players; }
 
+    // Export List... (Ctrl+Shift+X, in the Lists submenu) and Export Players' Copy...
+    // (Ctrl+Alt+Shift+X, in the Players' Copy submenu): the list shown as Markdown or plain
+    // text, by the file type chosen in the dialog, as vellmarch-roll writes it.
+    void ExportList();
+    void ExportPlayersCopy();
+    QAction* exportListAction() const { return m_lists.exportList; }
+    QAction* exportPlayersAction() const { return m_players.exportCopy; }
+    QFileDialog* ExportDialog1();
+
     // The standard dialogs, made on first use (building them reaches the printing system and
     // the file system) and kept, with their choices (the printer, the name last given).
     QPrintDialog* PrintDialog1();
@@ -190,6 +199,7 @@ private:
     void addZoomActions();
     void addFindActions();
     void addPreviewActions();
+    void exportThroughDialog(Copy copy);
     void previewList(const QTextDocument& document, const QString& title);
     void showPreviousList();
     void showNextList();
@@ -230,6 +240,7 @@ private:
     QFileDialog* m_saveDialog = nullptr;
     QFileDialog* m_openDialog = nullptr;
     QFileDialog* m_openListDialog = nullptr;
+    QFileDialog* m_exportDialog = nullptr;
     std::unique_ptr<TablesInUse> m_tables;
     CopyQuestion* m_plainLinesQuestion = nullptr; // made on first use, kept
     CopyQuestion* m_replaceQuestion = nullptr;
@@ -243,6 +254,7 @@ private:
     } m_line;
     struct ListActions { // Lists
         QAction* open = nullptr;
+        QAction* exportList = nullptr;
         QAction* previous = nullptr;
         QAction* next = nullptr;
     } m_lists;
@@ -255,6 +267,7 @@ private:
         QAction* copy = nullptr;
         QAction* print = nullptr;
         QAction* save = nullptr;
+        QAction* exportCopy = nullptr;
     } m_players;
     struct TableActions { // Tables
         QAction* load = nullptr;

@@ -413,9 +413,9 @@ TEST_F(PlayersCommands, TheMenuOffersThemInASubmenuOfTheirOwnWithTheirShortcuts)
     ASSERT_NE(players, nullptr);
     // The copies close the submenu, after the players' view and what it shows.
     const QList<QAction*> all = players->actions();
-    ASSERT_GE(all.size(), 4);
-    EXPECT_TRUE(all[all.size() - 4]->isSeparator());
-    const QList<QAction*> entries = all.mid(all.size() - 3);
+    ASSERT_GE(all.size(), 5);
+    EXPECT_TRUE(all[all.size() - 5]->isSeparator());
+    const QList<QAction*> entries = all.mid(all.size() - 4);
     const struct {
         QAction* action;
         const char* text;
@@ -424,8 +424,9 @@ TEST_F(PlayersCommands, TheMenuOffersThemInASubmenuOfTheirOwnWithTheirShortcuts)
         {form->copyForPlayersAction(), "Copy for Players", "Ctrl+Shift+C"},
         {form->printPlayersAction(), "Print Players' Copy...", "Ctrl+Shift+P"},
         {form->savePlayersAction(), "Save Players' Copy...", "Ctrl+Shift+S"},
+        {form->exportPlayersAction(), "Export Players' Copy...", "Ctrl+Alt+Shift+X"},
     };
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(entries[i], expected[i].action); // one action for the menu and the shortcut
         EXPECT_EQ(entries[i]->text().toStdString(), expected[i].text);
         EXPECT_EQ(entries[i]->shortcut().toString().toStdString(), expected[i].keys);
