@@ -442,9 +442,10 @@ TEST_F(PlayersViewTest, TheMenuAndTheKeysRevealAndTheViewScrollsToTheLastReveale
     QStringList entries;
     for (const QAction* action : players->actions())
         entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(entries, (QStringList{"Show Players' View", "-", "Reveal This Element", "Reveal This Scene",
-                                    "Reveal All", "Hide All", "-", "Copy for Players",
-                                    "Print Players' Copy...", "Save Players' Copy..."}));
+    EXPECT_EQ(entries,
+              (QStringList{"Show Players' View", "-", "Reveal This Element", "Reveal This Scene",
+                           "Reveal All", "Hide All", "-", "Copy for Players", "Print Players' Copy...",
+                           "Save Players' Copy...", "Export Players' Copy..."}));
 
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form));
