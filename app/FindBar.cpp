@@ -255,6 +255,10 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event)
     if (watched == &m_pane && event->type() == QEvent::Resize) {
         place();
         highlight();
+    } else if (watched == &m_pane && event->type() == QEvent::KeyPress && isVisible() &&
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        close(); // from the pane too, where F3 has taken the reader
+        return true;
     } else if (watched == m_field && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Escape) {

@@ -78,6 +78,10 @@ TEST_F(FindBarTest, TypingFindsFromTheCursorAndEnterAndF3GoRoundTheMatchesBothWa
         EXPECT_EQ(count(), step.count) << step.what;
     }
 
+    key(pane, Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible()) << "Escape in the pane closes the bar too";
+    EXPECT_EQ(selectedAt(), second);
+    key(pane, Qt::Key_F, Qt::ControlModifier);
     bar->search(QStringLiteral("dragon"));
     EXPECT_EQ(count(), "No matches");
     EXPECT_EQ(selectedAt(), second) << "the last match stays selected";
