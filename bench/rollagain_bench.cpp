@@ -142,7 +142,7 @@ void rollTheRest(benchmark::State& state, const Generator& generate, core::LineR
         RatioToFloor::Seconds answered{};
         const auto rolled = RatioToFloor::time([&] {
             answered = RatioToFloor::time([&] {
-                rest = rollTheRestAgain(shown, dice);
+                rest = rollTheRestAgain(shown, dice, &pane.view); // as the window does
                 QApplication::processEvents();
             });
             finishPane(pane.edit); // laid out

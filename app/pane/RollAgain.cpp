@@ -12,8 +12,10 @@
 #include "streetscene/StreetTables.h"
 #include "streetscene/WardTables.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAbstractUndoItem>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -351,6 +353,46 @@ std::optional<QTextCursor> rollSceneAgain(QTextDocument& list, const QTextBlock&
     return QTextCursor(list.findBlockByNumber(first)); // at the scene's first generated line
 }
 
+namespace {
+
+// The line at the top of the view, as far as its layout knows.
+int topLine(QTextDocument& document, const ListView::Place& place)
+{
+    const int at =
+        document.documentLayout()->hitTest(QPointF(place.horizontal, place.vertical), Qt::FuzzyHit);
+    return document.findBlock(std::max(at, 0)).blockNumber();
+}
+
+// Puts the view back at the place, with what it shows laid out first, so that the scroll bar
+// reaches there: a screen's lines past the line that was at the top, and some to spare for
+// scenes above that came out longer.
+void keepPlace(QTextDocument& document, ListView& view, const ListView::Place& place, int top)
+{
+    constexpr int kSpare = 400;
+    const QTextBlock below = document.findBlockByNumber(std::min(top + kSpare, document.blockCount() - 1));
+    document.documentLayout()->blockBoundingRect(below); // lays out the lines down to it
+    view.setPlace(place);
+}
+
+// Qt lays what one step of editing changed out at once, before the view answers again: a
+// whole list rolled again, all of it. A list given a layout anew is laid out as a fill is, its
+// first screen at once and the rest while the window is idle; so the list gets a new layout
+// before it is rolled. Qt lets the blocks' data go with their old layout, and a new one tells
+// the views the whole list is there (as showing it anew does): the lines' origins and marks
+// are given back in between, before anyone asks for them.
+void layOutAnew(QTextDocument& document)
+{
+    auto origins = copyBlockData(document);
+    {
+        const QSignalBlocker quiet(document);
+        document.setDocumentLayout(nullptr);
+        restoreBlockData(document, std::move(origins));
+    }
+    document.documentLayout(); // the new layout, which the views take up
+}
+
+} // namespace
+
 RestRolled rollTheRestAgain(QTextDocument& document, core::Dice& dice, ListView* view)
 {
     // Down the list, each part as rolling it again by hand would draw it, so that the dice
@@ -358,6 +400,14 @@ RestRolled rollTheRestAgain(QTextDocument& document, core::Dice& dice, ListView*
     // nothing is kept rolls whole, and may come out longer or shorter; in a scene kept in part,
     // each element not kept rolls on its own, and the scene's deserted lines stay (they roll
     // with their scene only).
+    // The reader's place stays: where the text cursor is (Qt moves it with its text) and how far
+    // down the list they were.
+    const std::optional<ListView::Place> before = view ? std::optional(view->place()) : std::nullopt;
+    const int top = before ? topLine(document, *before) : 0;
+    if (view) {
+        layOutAnew(document);
+        keepPlace(document, *view, *before, top);
+    }
     QTextCursor step(&document);
     step.beginEditBlock(); // the whole command one step of undo
     RestRolled rest;
@@ -402,5 +452,11 @@ RestRolled rollTheRestAgain(QTextDocument& document, core::Dice& dice, ListView*
             rolled();
     }
     step.endEditBlock();
+    if (view) {
+        ListView::Place after = view->place();
+        after.horizontal = before->horizontal;
+        after.vertical = before->vertical;
+        keepPlace(document, *view, after, top);
+    }
     return rest;
 }

@@ -56,7 +56,9 @@ std::optional<QTextCursor> rollSceneAgain(QTextDocument& list, const QTextBlock&
 // LineOrigin) rolled again in place, down the list, drawn exactly as rolling each again by
 // hand in that order would draw it; a scene with any of its lines kept keeps them and rolls
 // its other elements one by one. One step of undo, the views' text cursors left where Qt keeps
-// them. Says how many parts were rolled (none changes nothing) and how many were kept.
+// them (with their text); given the view the list is shown in, it stays scrolled where it was,
+// and the list is laid out anew as a fill is, the first screen at once and the rest while the
+// window is idle. Says how many parts were rolled (none changes nothing) and how many were kept.
 struct RestRolled {
     int rolled = 0;
     int kept = 0; // the kept lines left as they are

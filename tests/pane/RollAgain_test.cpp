@@ -9,6 +9,7 @@
 #include "app/pane/PaneReader.h"
 #include "app/pane/PaneSecrets.h"
 #include "app/pane/RollAgain.h"
+#include "app/pane/SaveList.h"
 #include "app/Unit1.h"
 #include "app/core/MemoryDocument.h"
 #include "pickpocket/PickpocketRun.h"
@@ -19,7 +20,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QFile>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTextBlock>
@@ -33,6 +36,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <tuple>
 
 namespace {
 
@@ -582,6 +587,10 @@ TEST_F(RollAgain, UndoPutsTheCursorAndTheViewBackWhereTheyWere)
         const std::vector<Paragraph> done = paragraphsOf(document());
         const std::vector<bool> keptDone = keptLines();
         ASSERT_TRUE(done != list || keptDone != kept) << "the command changed nothing";
+        if (std::string_view(c.name).starts_with("keep") || std::string_view(c.name) == "roll the rest") {
+            EXPECT_EQ(view.place().vertical, before.vertical) << "the view moved";
+            EXPECT_EQ(view.place().horizontal, before.horizontal) << "the view moved";
+        }
 
         pane->undo();
         QApplication::processEvents();
@@ -633,6 +642,38 @@ TEST_F(RollAgain, UndoAndRedoKeysWorkFromAnywhereInTheWindow)
     EXPECT_TRUE(button->hasFocus());
     QTest::keyClick(button, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(paragraphsOf(document()), rolled);
+}
+
+// Rolled in the window, where the list is laid out anew for the command, Roll the Rest Again
+// draws and writes what it does without a view: the same text, origins and marks, and the same
+// save, the mirror the save reads included; and the lines keep their origins for the next roll.
+TEST_F(RollAgain, RollTheRestInTheViewMakesTheSameListAndSave)
+{
+    core::Settings settings = busyScenes();
+    settings.streetScenesText = "200";
+    PaneView view(*pane);
+    QTemporaryDir folder;
+    const auto rolled = [&](ListView* in) {
+        generate(streetscene::run, settings);
+        QApplication::processEvents();
+        EXPECT_TRUE(toggleKeepScene(document(), blockWith(LineRole::SceneTitle, 3)));
+        core::SeededDice dice(11);
+        EXPECT_GT(rollTheRestAgain(document(), dice, in).rolled, 0);
+        QApplication::processEvents();
+        const QString name = folder.filePath(in ? QStringLiteral("view.rtf") : QStringLiteral("none.rtf"));
+        saveRtf(document(), name);
+        QFile file(name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return std::tuple{paragraphsOf(document()), linesOf(document(), 0, document().blockCount()),
+                          file.readAll()};
+    };
+    const auto withoutView = rolled(nullptr);
+    const auto withView = rolled(&view);
+    EXPECT_EQ(std::get<0>(withView), std::get<0>(withoutView));
+    EXPECT_TRUE(std::get<1>(withView) == std::get<1>(withoutView)) << "origins or marks differ";
+    EXPECT_EQ(std::get<2>(withView), std::get<2>(withoutView));
+    core::SeededDice dice(3);
+    EXPECT_TRUE(rollSceneAgain(document(), blockWith(LineRole::SceneElement, 40), dice, &view));
 }
 
 TEST_F(RollAgain, OriginsFollowTheirLinesThroughEditsAboveAndEndWithTheList)
