@@ -586,10 +586,15 @@ TEST_F(OpenListWindow, EveryNameTypedIntoTheOpenListDialogOpensOrIsRefusedByName
     auto* model = dialog->findChild<QFileSystemModel*>();
     ASSERT_NE(model, nullptr);
 
-    // Typed into the name box once the dialog shows the folder, in quotes, the FIFO among them,
+    // Given in the name box once the dialog shows the folder, in quotes, the FIFO among them,
     // as a user gives several names; the dialog then has the files it shows selected.
+    // The names are set in one go rather than typed key by key: typed, they bring up the name
+    // box's completion list, which under load can take the Enter meant for the dialog. Should
+    // the dialog still be open twenty seconds on, the test says so and closes it rather than hang.
     QStringList errors;
     bool asked = false;
+    int ticks = 0;
+    bool stillOpen = false;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -601,15 +606,20 @@ TEST_F(OpenListWindow, EveryNameTypedIntoTheOpenListDialogOpensOrIsRefusedByName
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_NE(name, nullptr);
             name->setFocus();
-            QTest::keyClicks(name, QStringLiteral("\"a.rtf\" \"b.rtf\" \"fifo.rtf\" \"c.rtf\" \"d.rtf\" "
-                                                  "\"e.rtf\" \"f.rtf\""));
+            name->setText(QStringLiteral("\"a.rtf\" \"b.rtf\" \"fifo.rtf\" \"c.rtf\" \"d.rtf\" "
+                                         "\"e.rtf\" \"f.rtf\""));
             QTest::keyClick(name, Qt::Key_Return);
+        } else if (modal == dialog && ++ticks > 1000) {
+            stillOpen = true;
+            dialog->reject();
         }
     });
     answer.start(20);
     form->openListAction()->trigger();
     answer.stop();
-    ASSERT_TRUE(asked) << "Open List... showed no file dialog, or not the folder";
+    ASSERT_FALSE(stillOpen) << (asked ? "the dialog took no Enter on the names given"
+                                      : "the dialog never showed the folder's files");
+    ASSERT_TRUE(asked) << "Open List... showed no file dialog";
     ASSERT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();
     EXPECT_TRUE(errors[0].contains(fifo) && errors[0].contains(u"FIFO")) << errors[0].toStdString();
     ASSERT_EQ(form->history().size(), lists + good.size());
