@@ -65,15 +65,6 @@ void write(const QTextDocument& pane, ExportFormat format, Copy copy, core::Sink
     sink.flush();
 }
 
-class FileSink final : public core::Sink {
-public:
-    explicit FileSink(core::OutputFile& file) : m_file(file) {}
-    void write(std::string_view bytes) override { m_file.write(bytes); }
-
-private:
-    core::OutputFile& m_file;
-};
-
 } // namespace
 
 QStringList exportNameFilters()
@@ -113,7 +104,7 @@ void exportList(const QTextDocument& pane, const QString& fileName, ExportFormat
 {
     try {
         core::OutputFile file(QFile::encodeName(fileName).toStdString());
-        FileSink sink(file);
+        core::OutputFileSink sink(file);
         write(pane, format, copy, sink);
         file.commit();
     } catch (const core::FileError& error) {

@@ -271,16 +271,6 @@ void writeLines(const ConvertedList& list, core::OutputDocument& document)
     core::writeListLines(list.file, list.found, document);
 }
 
-// The list on its way to --output's file.
-class FileSink final : public Sink {
-public:
-    explicit FileSink(core::OutputFile& file) : m_file(file) {}
-    void write(std::string_view bytes) override { m_file.write(bytes); }
-
-private:
-    core::OutputFile& m_file;
-};
-
 } // namespace
 
 ConvertedList readConverted(std::string_view bytes, const std::string& name)
@@ -340,7 +330,7 @@ int runConvert(const Options& options, Sink& standardOutput, Sink& standardError
         const ConvertedList list = readConverted(bytes, options.listFile);
         if (options.output) {
             core::OutputFile file(*options.output);
-            FileSink sink(file);
+            core::OutputFileSink sink(file);
             writeConverted(list, options.format, options.players, sink, options.listFile);
             file.commit();
         } else {

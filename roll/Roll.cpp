@@ -22,16 +22,6 @@ namespace {
 
 constexpr std::string_view kProgram = "vellmarch-roll";
 
-// The list on its way to --output's file.
-class FileSink final : public Sink {
-public:
-    explicit FileSink(core::OutputFile& file) : m_file(file) {}
-    void write(std::string_view bytes) override { m_file.write(bytes); }
-
-private:
-    core::OutputFile& m_file;
-};
-
 } // namespace
 
 LoadedTables loadTables(const std::vector<std::string>& paths, List list, core::ReadRule rule)
@@ -160,7 +150,7 @@ int rollMain(const std::vector<std::string>& arguments, Sink& standardOutput, Si
         }
         if (options.output) {
             core::OutputFile file(*options.output);
-            FileSink sink(file);
+            core::OutputFileSink sink(file);
             writeList(options, tables, seed, sink);
             file.commit();
         } else {

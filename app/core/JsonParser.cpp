@@ -9,6 +9,8 @@
 
 #include "app/core/JsonParser.h"
 
+#include "app/core/Decimal.h"
+
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -61,17 +63,6 @@ const char* plainEnd(const char* at, const char* end)
     while (at != end && isPlain(*at))
         ++at;
     return at;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 void appendCodePoint(std::string& out, std::uint32_t c)

@@ -8,6 +8,7 @@
 #include "app/core/ListReaders.h"
 
 #include "app/core/CodePages.h"
+#include "app/core/Decimal.h"
 #include "app/core/Error.h"
 #include "app/core/LineCharacters.h"
 #include "app/core/ListKeys.h"
@@ -49,17 +50,6 @@ constexpr auto kEveryByte = [] {
 bool endsDataPiece(char c)
 {
     return c == '{' || c == '}' || c == '\\' || c == '\r' || c == '\n';
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool isLetter(char c)

@@ -1,6 +1,7 @@
 #include "app/core/Sink.h"
 
 #include "app/core/Error.h"
+#include "app/core/OutputFile.h"
 
 #include <cerrno>
 #include <cstring>
@@ -46,6 +47,11 @@ void FdSink::flush()
         done += static_cast<std::size_t>(n);
     }
     m_buffer.clear();
+}
+
+void OutputFileSink::write(std::string_view bytes)
+{
+    m_file.write(bytes);
 }
 
 } // namespace core

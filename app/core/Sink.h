@@ -9,6 +9,8 @@
 
 namespace core {
 
+class OutputFile;
+
 class Sink {
 public:
     virtual ~Sink() = default;
@@ -41,6 +43,17 @@ private:
     static constexpr std::size_t kBuffer = 64 * 1024;
     int m_fd;
     std::string m_buffer;
+};
+
+// Writes into a file opened by the one rule for writing a file (OutputFile.h), which buffers
+// and replaces the old file only once the list is whole.
+class OutputFileSink final : public Sink {
+public:
+    explicit OutputFileSink(OutputFile& file) : m_file(file) {}
+    void write(std::string_view bytes) override;
+
+private:
+    OutputFile& m_file;
 };
 
 } // namespace core
