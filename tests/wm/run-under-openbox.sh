@@ -3,6 +3,8 @@
 # it, as on many light desktops, so that frames, decorations and focus are a window
 # manager's. Each run has a display and an openbox of its own, so that CTest can run the
 # tests side by side. Exits 77 (a skip for CTest) when Xvfb or openbox is not installed.
+# With VELLMARCH_SCREENS=two the display is 2048 by 768, split by xrandr into two monitors side
+# by side (as a laptop and a TV beside it).
 set -euo pipefail
 program="$1"
 shift
@@ -15,9 +17,17 @@ for argument in "$@"; do
     fi
 done
 
-for tool in Xvfb openbox xprop xwininfo; do
+two_screens=false
+tools=(Xvfb openbox xprop xwininfo)
+width=1024
+if [ "${VELLMARCH_SCREENS:-one}" = two ]; then
+    two_screens=true
+    tools+=(xrandr)
+    width=2048
+fi
+for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null; then
-        echo "$tool is not installed (Debian packages xvfb, openbox, x11-utils): the window manager tests skip"
+        echo "$tool is not installed (Debian packages xvfb, openbox, x11-utils, x11-xserver-utils): the window manager tests skip"
         exit 77
     fi
 done
@@ -43,9 +53,10 @@ wait_for() {
     return 1
 }
 
-# A display number of its own, so that runs side by side never meet.
+# A display number of its own, so that runs side by side never meet. Without -noreset the server
+# would forget the monitors as soon as xrandr, its only client then, leaves.
 exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${width}x768x24" -noreset -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 wait_for "$xvfb_pid" test -s "$work/display" || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -n 1 "$work/display")"
@@ -54,6 +65,12 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 # once could find it closed, so the display must answer first.
 answers() { xprop -root -len 0 _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1; }
 wait_for "$xvfb_pid" answers || { echo "Xvfb does not answer on $DISPLAY"; cat "$work/xvfb.log"; exit 1; }
+
+if $two_screens; then
+    xrandr --setmonitor left 1024/270x768/203+0+0 screen >/dev/null
+    xrandr --setmonitor right 1024/270x768/203+1024+0 none >/dev/null
+    xrandr --listmonitors | grep -q "Monitors: 2" || { echo "xrandr made no two monitors"; xrandr --listmonitors; exit 1; }
+fi
 
 # openbox is managing once it has named itself on the root window.
 managing() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
