@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBlock>
+#include <QTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -400,6 +401,62 @@ TEST_F(UnderAWindowManager, TheLastLineOrSceneRolledAgainByKeysAndUndone)
         EXPECT_TRUE(QTest::qWaitFor([&] { return paragraphsOf(*pane->document()) == before; }, 10000));
         EXPECT_EQ(saveByKeys(folder.filePath(QStringLiteral("undone.rtf"))), saved);
     }
+}
+
+// The commands added to the pane since, each by its keys as a user presses them, through the
+// window manager's focus: the find bar, the zoom, the players' view and its full screen, a
+// revealed scene, and the export's file dialog.
+TEST_F(UnderAWindowManager, TheFindZoomViewAndExportCommandsAnswerTheirKeys)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (Debian package xdotool)";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 20000));
+    auto* pane = form->findChild<PaneEdit*>(QStringLiteral("RichEdit1"));
+    ASSERT_TRUE(typeUntil("ctrl+2", [&] { return pane->toPlainText().startsWith("Street scenes"); }));
+    pane->setFocus();
+
+    auto* bar = form->findChild<QWidget*>(QStringLiteral("FindBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(typeUntil("ctrl+f", [&] { return bar->isVisible(); })) << "Ctrl+F showed no find bar";
+    EXPECT_TRUE(typeUntil("Escape", [&] { return !bar->isVisible(); })) << "Escape left the find bar";
+
+    const int lineHeight = pane->cursorRect().height();
+    EXPECT_TRUE(typeUntil("ctrl+plus", [&] { return pane->cursorRect().height() > lineHeight; }))
+        << "Ctrl++ zoomed nothing";
+    EXPECT_TRUE(typeUntil("ctrl+0", [&] { return pane->cursorRect().height() == lineHeight; }))
+        << "Ctrl+0 gave back no actual size";
+
+    QWidget* view = nullptr;
+    const auto viewShown = [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == QStringLiteral("PlayersView") && window->isVisible())
+                view = window;
+        return view != nullptr;
+    };
+    ASSERT_TRUE(typeUntil("F12", viewShown)) << "F12 showed no players' view";
+    auto* page = view->findChild<QTextEdit*>(QStringLiteral("PlayersText"));
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->toPlainText().contains(QStringLiteral("Scene: 1")));
+    // The view takes the focus as it shows; its full screen by F11, and back.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view, 10000));
+    const bool full = view->isFullScreen();
+    EXPECT_TRUE(typeUntil("F11", [&] { return view->isFullScreen() != full; })) << "F11 did nothing";
+    EXPECT_TRUE(typeUntil("F11", [&] { return view->isFullScreen() == full; }));
+    QApplication::setActiveWindow(form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form, 10000));
+    pane->setFocus();
+    const QTextCursor first = pane->document()->find(QStringLiteral("Scene: 1"));
+    ASSERT_FALSE(first.isNull());
+    pane->setTextCursor(first);
+    EXPECT_TRUE(typeUntil("ctrl+shift+e", [&] {
+        return page->toPlainText().contains(QStringLiteral("Scene: 1"));
+    })) << "Ctrl+Shift+E revealed no scene";
+
+    const ModalAnswer<QFileDialog> answer([](QFileDialog& dialog) { dialog.reject(); });
+    type("ctrl+shift+x");
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return answer.answered() && !QApplication::activeModalWidget(); }, 10000))
+        << "Ctrl+Shift+X opened no export dialog";
 }
 
 TEST_F(UnderAWindowManager, AListReplacedByMistakeComesBackByAltLeft)
