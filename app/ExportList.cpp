@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <vector>
 
 namespace {
@@ -108,11 +107,6 @@ void exportList(const QTextDocument& pane, const QString& fileName, ExportFormat
         write(pane, format, copy, sink);
         file.commit();
     } catch (const core::FileError& error) {
-        // Worded as the save words them: it is the same file rule that refuses.
-        if (error.stage() == core::FileError::Stage::Write)
-            throw core::Error("Failed to Save Stream");
-        const bool refused = error.error() == EACCES || error.error() == EPERM;
-        throw core::Error("Cannot create file " + fileName.toStdString() +
-                          (refused ? " (Permission denied)" : ""));
+        throwSaveError(error, fileName); // worded as the save words them: the same rule refuses
     }
 }

@@ -135,10 +135,15 @@ void saveRtf(const QTextDocument& pane, const QString& fileName, Copy copy)
         writer.finish();
         file.commit();
     } catch (const core::FileError& error) {
-        if (error.stage() == core::FileError::Stage::Write)
-            throw core::Error("Failed to Save Stream");
-        const bool refused = error.error() == EACCES || error.error() == EPERM;
-        throw core::Error("Cannot create file " + fileName.toStdString() +
-                          (refused ? " (Permission denied)" : ""));
+        throwSaveError(error, fileName);
     }
+}
+
+void throwSaveError(const core::FileError& error, const QString& fileName)
+{
+    if (error.stage() == core::FileError::Stage::Write)
+        throw core::Error("Failed to Save Stream");
+    const bool refused = error.error() == EACCES || error.error() == EPERM;
+    throw core::Error("Cannot create file " + fileName.toStdString() +
+                      (refused ? " (Permission denied)" : ""));
 }

@@ -9,8 +9,9 @@
 class QTextDocument;
 
 namespace core {
+class FileError;
 class RtfWriter;
-}
+} // namespace core
 
 // The pane's runs straight into an RTF writer, UTF-16 as the pane holds them.
 class RtfSink final : public ParagraphSink {
@@ -40,6 +41,11 @@ QString completedRtfName(const QString& chosen);
 // one's own it came from, its secret and typed parts), so that the list opens alive again;
 // a players' copy leaves the secrets out, and carries no data at all.
 void saveRtf(const QTextDocument& pane, const QString& fileName, Copy copy = Copy::GameMaster);
+
+// The window's own words for what the file rule refuses, for every command that writes a file:
+// throws core::Error "Failed to Save Stream" for a failed write, "Cannot create file NAME"
+// (with " (Permission denied)" where that is why) for a file that cannot be made.
+[[noreturn]] void throwSaveError(const core::FileError& error, const QString& fileName);
 
 // Whether the file there holds a game master's list with secrets, which a players' copy put
 // in its place would lose for good: a list of the program's own kind whose data marks secrets,
