@@ -2,19 +2,13 @@
 
 #include "app/pane/PaneReader.h"
 #include "app/pane/SaveList.h"
-#include "app/core/BuiltInSecrets.h"
 #include "app/core/Error.h"
-#include "app/core/ListData.h"
-#include "app/core/ListLines.h"
 #include "app/core/OutputFile.h"
 #include "app/core/RtfWriter.h"
 #include "app/core/Sink.h"
-#include "app/core/StreamDocuments.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <vector>
 
 namespace {
 
@@ -26,42 +20,21 @@ struct Type {
 constexpr Type kTypes[] = {
     {ExportFormat::Markdown, "Markdown (*.md)", "md"},
     {ExportFormat::Text, "Text (*.txt)", "txt"},
+    {ExportFormat::Json, "JSON (*.json)", "json"},
 };
 
-// The list as the save writes it and Open List reads it back: what the command line's convert
-// reads from the saved file, so that both write it from the same lines and secrets.
-core::ListFile savedList(const QTextDocument& pane, std::vector<std::vector<core::Span>>& found)
+// The list as the save writes it, read back as convert reads the saved file, so that both
+// write it from the same lines, secrets and tables.
+void write(const QTextDocument& pane, ExportFormat format, Copy copy, core::Sink& sink,
+           const std::string& name)
 {
     std::string rtf;
     core::RtfWriter writer([&rtf](std::string_view bytes) { rtf += bytes; }, true);
-    RtfSink sink(writer);
-    readPane(pane, sink, Copy::GameMaster);
+    RtfSink saved(writer);
+    readPane(pane, saved, Copy::GameMaster);
     writer.finish();
-    core::ListFile list = core::readListFile(rtf, "the list");
-    if (!list.alive) {
-        found.resize(list.paragraphs.size());
-        for (core::FoundSecrets::Line& line : core::builtInSecrets(list.paragraphs).lines)
-            found[line.paragraph] = std::move(line.secrets);
-    }
-    return list;
-}
-
-void write(const QTextDocument& pane, ExportFormat format, Copy copy, core::Sink& sink)
-{
-    std::vector<std::vector<core::Span>> found;
-    const core::ListFile list = savedList(pane, found);
-    const auto through = [&](core::OutputDocument& document) {
-        document.setPlayersCopy(copy == Copy::Players);
-        core::writeListLines(list, found, document);
-    };
-    if (format == ExportFormat::Markdown) {
-        core::MarkdownDocument document(sink);
-        through(document);
-    } else {
-        core::TextDocument document(sink);
-        through(document);
-    }
-    sink.flush();
+    const convert::ConvertedList list = convert::readConverted(rtf, name);
+    convert::writeConverted(list, format, copy == Copy::Players, sink, name);
 }
 
 } // namespace
@@ -92,10 +65,10 @@ QString completedExportName(const QString& chosen, ExportFormat format)
     return chosen;
 }
 
-std::string exportedList(const QTextDocument& pane, ExportFormat format, Copy copy)
+std::string exportedList(const QTextDocument& pane, ExportFormat format, Copy copy, const std::string& name)
 {
     core::StringSink sink;
-    write(pane, format, copy, sink);
+    write(pane, format, copy, sink, name);
     return sink.text();
 }
 
@@ -104,7 +77,7 @@ void exportList(const QTextDocument& pane, const QString& fileName, ExportFormat
     try {
         core::OutputFile file(QFile::encodeName(fileName).toStdString());
         core::OutputFileSink sink(file);
-        write(pane, format, copy, sink);
+        write(pane, format, copy, sink, fileName.toStdString());
         file.commit();
     } catch (const core::FileError& error) {
         throwSaveError(error, fileName); // worded as the save words them: the same rule refuses

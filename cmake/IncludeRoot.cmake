@@ -5,10 +5,11 @@
 #
 # What a root cannot stop, the include check does before the target compiles (IncludeCheck.cmake):
 # a quoted include is looked up in the including file's own folder first, so "../Unit1.h" would
-# reach the window from below it. No file may climb out of its folder; the core and the
-# generators include no Qt header, and the list document layer none of Qt's widgets.
+# reach the window from below it. No file may climb out of its folder; the core, the
+# generators and the conversion include no Qt header, and the list document layer none of
+# Qt's widgets.
 set(VELLMARCH_INCLUDE_CHECK ${CMAKE_CURRENT_LIST_DIR}/IncludeCheck.cmake)
-set(VELLMARCH_QT_FREE_FOLDERS app/core pickpocket streetscene)
+set(VELLMARCH_QT_FREE_FOLDERS app/core pickpocket streetscene convert)
 set(VELLMARCH_WIDGET_FREE_FOLDERS app/pane)
 # Qt's modules side by side (…/qt6/QtWidgets), which is where the check looks a header's name up.
 set(VELLMARCH_QT_HEADERS "")

@@ -14,6 +14,14 @@ std::string heading(core::Ward ward)
     return "Picking Pockets - " + std::string(core::namesOf(ward).name);
 }
 
+std::optional<core::Ward> wardOfHeading(std::string_view text)
+{
+    for (const core::WardNames& ward : core::kWardNames)
+        if (text == heading(ward.value))
+            return ward.value;
+    return std::nullopt;
+}
+
 int itemModifier(core::Ward ward)
 {
     using core::Ward;

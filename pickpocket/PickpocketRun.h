@@ -8,6 +8,7 @@
 #include "app/core/Settings.h"
 #include "pickpocket/PocketTables.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,8 @@ namespace pickpocket {
 
 // "Picking Pockets - Dock Ward".
 std::string heading(core::Ward ward);
+// The ward a heading names, where it is one of the run's: a list read back without its data.
+std::optional<core::Ward> wardOfHeading(std::string_view heading);
 
 // Added to the d6 of every list: richer pockets in the North and Sea Wards, poorer in the Docks.
 int itemModifier(core::Ward ward);

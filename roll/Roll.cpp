@@ -73,21 +73,11 @@ void writeList(const Options& options, const LoadedTables& tables, std::uint64_t
         break;
     }
     case Format::Json: {
-        JsonDocument::Head head;
-        head.seed = seed;
+        const bool pockets = options.list == List::Pockets;
         const core::Settings& settings = options.settings;
-        head.kind = core::keyOf(kCommandNames, options.list);
-        if (options.list == List::Pockets) {
-            head.settings = {{"ward", std::string(core::namesOf(settings.pickpocketWard).key)},
-                             {"count", settings.pocketListsText}};
-        } else {
-            head.scenes = true;
-            head.addOne = settings.addOneItem;
-            head.settings = {{"ward", std::string(core::namesOf(settings.sceneWard).key)},
-                             {"time", std::string(core::namesOf(settings.timeOfDay).key)},
-                             {"season", std::string(core::namesOf(settings.season).key)},
-                             {"count", settings.streetScenesText}};
-        }
+        const JsonDocument::Head head = core::jsonHeadOf(
+            core::originOf(pockets ? core::RunKind::PickingPockets : core::RunKind::StreetScene, settings),
+            seed, pockets ? settings.pocketListsText : settings.streetScenesText);
         auto made = std::make_unique<JsonDocument>(sink, head, options.players);
         json = made.get();
         document = std::move(made);

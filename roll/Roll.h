@@ -11,6 +11,7 @@
 
 #include "app/core/Error.h"
 #include "app/core/Settings.h"
+#include "convert/ConvertList.h"
 #include "pickpocket/ItemTables.h"
 #include "roll/Sink.h"
 #include "streetscene/StreetTables.h"
@@ -27,7 +28,8 @@
 namespace roll {
 
 enum class List { Pockets, Scenes, Tables, Convert };
-enum class Format { Text, Markdown, Rtf, Json };
+// The formats a list is written in, rolled or converted.
+using Format = convert::Format;
 
 // The words for them on the command line, in the order the program lists them; the JSON
 // format's "kind" is the command's word.

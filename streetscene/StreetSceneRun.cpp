@@ -52,20 +52,46 @@ int elementModifier(const core::Settings& settings)
     return modifier;
 }
 
+std::string headingText(core::Ward ward)
+{
+    return "Street scenes for " + std::string(core::namesOf(ward).scenePhrase);
+}
+
+std::string subtitleText(core::Season season, core::TimeOfDay time)
+{
+    std::string line = "Season: ";
+    line += core::namesOf(season).word;
+    line += "\t\tTime: ";
+    line += core::namesOf(time).text;
+    return line;
+}
+
+std::optional<core::Settings> settingsOfHeader(std::string_view heading, std::string_view subtitle)
+{
+    for (const core::WardNames& ward : core::kWardNames) {
+        if (heading != headingText(ward.value))
+            continue;
+        for (const core::SeasonNames& season : core::kSeasonNames)
+            for (const core::TimeNames& time : core::kTimeNames)
+                if (subtitle == subtitleText(season.value, time.value)) {
+                    core::Settings settings;
+                    settings.sceneWard = ward.value;
+                    settings.season = season.value;
+                    settings.timeOfDay = time.value;
+                    return settings;
+                }
+    }
+    return std::nullopt;
+}
+
 void header(core::OutputDocument& document, const core::Settings& settings)
 {
-    std::string line = "Street scenes for ";
-    line += core::namesOf(settings.sceneWard).scenePhrase;
     document.setRole(core::LineRole::Heading);
     document.changeSize(+4);
-    document.appendLine(line);
+    document.appendLine(headingText(settings.sceneWard));
 
-    line = "Season: ";
-    line += core::namesOf(settings.season).word;
-    line += "\t\tTime: ";
-    line += core::namesOf(settings.timeOfDay).text;
     document.changeSize(-2);
-    document.appendLine(line);
+    document.appendLine(subtitleText(settings.season, settings.timeOfDay));
 
     document.changeSize(-2);
     document.setRole(core::LineRole::Blank);

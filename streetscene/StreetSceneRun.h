@@ -10,6 +10,7 @@
 #include "streetscene/Rollers.h"
 #include "streetscene/WardTable.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,12 @@ namespace streetscene {
 int elementModifier(const core::Settings& settings);
 
 void header(core::OutputDocument& document, const core::Settings& settings);
+// Its first two lines: "Street scenes for the Dock Ward", "Season: Summer\t\tTime: Morning".
+std::string headingText(core::Ward ward);
+std::string subtitleText(core::Season season, core::TimeOfDay time);
+// The ward, season and time the two lines name, where they are the header's: a list read back
+// without its data. Whether an item was added is not said there; it reads as not.
+std::optional<core::Settings> settingsOfHeader(std::string_view heading, std::string_view subtitle);
 
 // One street element as the run draws it, from the table of the settings' ward.
 void element(Element& element, const core::Settings& settings, core::Dice& dice);

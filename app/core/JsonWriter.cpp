@@ -96,8 +96,11 @@ JsonWriter::JsonWriter(Sink& sink, const Head& head, bool players) : m_sink(sink
         settings["add_one"] = head.addOne;
     // The head as one object, its lines still to come: all of it but the closing brace.
     nlohmann::ordered_json top = {
-        {"format", "vellmarch-list"},        {"version", 1},       {"kind", std::string(head.kind)},
-        {"seed", std::to_string(head.seed)}, {"players", players}, {"settings", settings}};
+        {"format", "vellmarch-list"}, {"version", 1}, {"kind", std::string(head.kind)}};
+    if (head.seed)
+        top["seed"] = std::to_string(*head.seed);
+    top["players"] = players;
+    top["settings"] = settings;
     std::string text = top.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     text.pop_back();
     m_sink.write(text);
@@ -272,6 +275,24 @@ void JsonWriter::finish()
         m_sink.write("\n]");
     }
     m_sink.write("}\n");
+}
+
+JsonWriter::Head jsonHeadOf(const Origin& run, std::optional<std::uint64_t> seed,
+                            std::optional<std::string> count)
+{
+    JsonWriter::Head head;
+    head.kind = runKey(run.run);
+    head.seed = seed;
+    head.settings = {{"ward", std::string(wardKey(run.ward))}};
+    if (run.run == RunKind::StreetScene) {
+        head.scenes = true;
+        head.addOne = run.addOne;
+        head.settings.emplace_back("time", std::string(timeKey(run.time)));
+        head.settings.emplace_back("season", std::string(seasonKey(run.season)));
+    }
+    if (count)
+        head.settings.emplace_back("count", std::move(*count));
+    return head;
 }
 
 } // namespace core

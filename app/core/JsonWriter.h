@@ -22,7 +22,7 @@ class JsonWriter final : public OutputDocument {
 public:
     struct Head {
         std::string_view kind;
-        std::uint64_t seed = 0;
+        std::optional<std::uint64_t> seed; // left out where the list's file does not say it
         std::vector<std::pair<std::string_view, std::string>> settings; // name, value as text
         bool addOne = false;                                            // scenes only
         bool scenes = false;
@@ -66,5 +66,10 @@ private:
     std::optional<std::size_t> m_closing;                     // the line ended, its fields not yet written
     std::vector<std::shared_ptr<const TableSource>> m_tables; // in the order lines use them
 };
+
+// The head of a list the run rolled: its kind and settings in the words of a saved list's run,
+// the seed and the count's text where they are known.
+JsonWriter::Head jsonHeadOf(const Origin& run, std::optional<std::uint64_t> seed,
+                            std::optional<std::string> count);
 
 } // namespace core

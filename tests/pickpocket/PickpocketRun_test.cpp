@@ -80,7 +80,10 @@ TEST(PickpocketRun, HeadingAndItemsPerListFollowTheWard)
         EXPECT_EQ(doc.lines()[0].text, c.heading);
         EXPECT_EQ(doc.lines()[2].text, c.countsForOneAndSix);
         EXPECT_TRUE(dice.finished());
+        EXPECT_EQ(wardOfHeading(c.heading), c.ward); // read back, as a list without its data is
     }
+    EXPECT_FALSE(wardOfHeading("Picking Pockets - Dock"));
+    EXPECT_FALSE(wardOfHeading("Picking pockets - Dock Ward"));
 }
 
 TEST(PickpocketRun, DockWardListsCanHoldNothing)

@@ -162,7 +162,17 @@ TEST(StreetSceneRun, HeadingNamesWardSeasonAndTime)
                     {"", 10, Colour::Default},
                 };
                 EXPECT_EQ(doc.lines(), expected);
+                // Read back from the two lines, as a list without its data is.
+                const auto read = settingsOfHeader(expected[0].text, expected[1].text);
+                ASSERT_TRUE(read) << expected[1].text;
+                EXPECT_EQ(read->sceneWard, ward);
+                EXPECT_EQ(read->season, season);
+                EXPECT_EQ(read->timeOfDay, time);
             }
+    EXPECT_FALSE(
+        settingsOfHeader("Street scenes for Dock Ward", "Season: Summer\tTime: Night (Dusk to Midnight)"));
+    EXPECT_FALSE(
+        settingsOfHeader("Street scenes for Dock", "Season: Summer\t\tTime: Night (Dusk to Midnight)"));
 }
 
 TEST(StreetSceneRun, NoScenesOrARefusedCountLeaveTheHeadingOnly)
