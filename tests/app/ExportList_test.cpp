@@ -123,6 +123,18 @@ TEST_F(ExportListTest, ARolledListIsWhatTheCommandLineRollsWithTheSameSeedAndSet
     EXPECT_NE(exportedList(document(), ExportFormat::Text, Copy::Players),
               exportedList(document(), ExportFormat::Text, Copy::GameMaster))
         << "the list holds no secret";
+
+    // The JSON opens again alive, and exports again as it was.
+    const std::string json = exportedList(document(), ExportFormat::Json, Copy::GameMaster);
+    const std::string file = (folder / "list.json").string();
+    exportList(document(), QString::fromStdString(file), ExportFormat::Json, Copy::GameMaster);
+    EXPECT_EQ(readFile(file), json);
+    form->openFiles({QString::fromStdString(file)});
+    ASSERT_EQ(form->history().size(), 2u);
+    EXPECT_EQ(exportedList(document(), ExportFormat::Json, Copy::GameMaster), json);
+    const Case players{ExportFormat::Json, "json", Copy::Players};
+    EXPECT_EQ(exportedList(document(), ExportFormat::Json, Copy::Players),
+              expected(players, rollWith(withCase(roll, players)).out, kSecretScenesSeed, "3"));
 }
 
 TEST_F(ExportListTest, AnEditedOrOpenedListIsWhatConvertMakesOfItSaved)
